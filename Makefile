@@ -1,0 +1,29 @@
+# The two set-up commands: `make play` and `make test`.
+PRESET ?= dev
+BUILD_DIR := build/$(PRESET)
+
+.PHONY: play test deps build format clean bench
+
+deps:
+	@./scripts/install-deps.sh
+
+$(BUILD_DIR)/build.ninja: CMakeLists.txt CMakePresets.json
+	cmake --preset $(PRESET)
+
+build: deps $(BUILD_DIR)/build.ninja
+	cmake --build --preset $(PRESET)
+
+test: build
+	ctest --preset $(PRESET)
+
+play: build
+	./scripts/play.sh $(BUILD_DIR)
+
+bench: build
+	./$(BUILD_DIR)/bench/vantrel-bench
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,87 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent.
+// Forward is +Z, up is +Y, right is +X; Euler angles are in degrees, applied Z, X, then Y.
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    glm::vec3 localPosition() const { return localPosition_; }
+    glm::quat localRotation() const { return localRotation_; }
+    glm::vec3 localScale() const { return localScale_; }
+    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
+    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 lossyScale() const;
+    void SetPosition(glm::vec3 p);
+    void SetRotation(glm::quat r);
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(glm::vec3 degrees);
+    void SetPositionAndRotation(glm::vec3 p, glm::quat r) {
+        SetPosition(p);
+        SetRotation(r);
+    }
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    void SetForward(glm::vec3 direction);
+
+    glm::mat4 localToWorld() const;
+    glm::mat4 worldToLocal() const;
+    glm::vec3 TransformPoint(glm::vec3 p) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 p) const;
+    glm::vec3 TransformDirection(glm::vec3 d) const { return rotation() * d; }
+
+    void Translate(glm::vec3 delta, bool worldSpace = false);
+    void Rotate(glm::vec3 eulerDegrees, bool worldSpace = false);
+    void LookAt(glm::vec3 target, glm::vec3 worldUp = glm::vec3(0, 1, 0));
+
+    GameObject* parent() const { return parent_; }
+    // worldPositionStays keeps the world position, rotation and (approximately) scale.
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    size_t childCount() const { return children_.size(); }
+    GameObject* GetChild(size_t i) const { return children_[i]; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    // A direct child by name, or a path of names "center/boss".
+    GameObject* Find(std::string_view path) const;
+    int siblingIndex() const;
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    GameObject* root() const;
+    bool IsChildOf(const GameObject& other) const;
+
+private:
+    friend class World;
+    GameObject* owner_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+// Euler angles (degrees, Z then X then Y) to a rotation and back.
+glm::quat EulerToQuat(glm::vec3 degrees);
+glm::vec3 QuatToEuler(glm::quat q);
+
+}  // namespace engine

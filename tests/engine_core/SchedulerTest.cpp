@@ -1,0 +1,169 @@
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 0.1f;
+
+struct Probe : Component {
+    std::vector<double> calls;
+    void Record() { calls.push_back(world().time().time); }
+};
+
+class SchedulerTest : public ::testing::Test {
+protected:
+    World world;
+    Probe* probe = world.CreateObject("probe")->AddComponent<Probe>();
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) world.Step(kFrame);
+    }
+};
+
+TEST_F(SchedulerTest, ZeroDelayRunsOnALaterFrameNeverInsideInvoke) {
+    probe->Invoke("Record", 0.0f, [this] { probe->Record(); });
+    EXPECT_TRUE(probe->calls.empty());
+    EXPECT_TRUE(probe->IsInvoking("Record"));
+    Run(1);
+    EXPECT_EQ(probe->calls.size(), 1u);
+    EXPECT_FALSE(probe->IsInvoking("Record"));
+}
+
+TEST_F(SchedulerTest, ZeroDelayAskedInsideAFrameWaitsForTheNextOne) {
+    struct Asker : Component {
+        int calls = 0;
+        bool asked = false;
+        void Update() override {
+            if (asked) return;
+            asked = true;
+            Invoke("Later", 0.0f, [this] { ++calls; });
+        }
+    };
+    auto* asker = world.CreateObject("asker")->AddComponent<Asker>();
+    Run(1);
+    EXPECT_EQ(asker->calls, 0);
+    Run(1);
+    EXPECT_EQ(asker->calls, 1);
+}
+
+TEST_F(SchedulerTest, DelaysRunOnScaledTime) {
+    probe->Invoke("Record", 0.25f, [this] { probe->Record(); });
+    world.time().timeScale = 0.0f;
+    Run(10);
+    EXPECT_TRUE(probe->calls.empty());
+    world.time().timeScale = 1.0f;
+    Run(2);
+    EXPECT_TRUE(probe->calls.empty());
+    Run(1);
+    ASSERT_EQ(probe->calls.size(), 1u);
+    EXPECT_NEAR(probe->calls[0], 0.3, 1e-6);
+}
+
+TEST_F(SchedulerTest, CancelByNameRemovesEveryPendingCallOfThatNameOnThatComponentOnly) {
+    auto* other = world.CreateObject("other")->AddComponent<Probe>();
+    probe->Invoke("A", 0.1f, [this] { probe->Record(); });
+    probe->Invoke("A", 0.2f, [this] { probe->Record(); });
+    probe->Invoke("B", 0.1f, [this] { probe->Record(); });
+    other->Invoke("A", 0.1f, [other] { other->Record(); });
+    probe->CancelInvoke("A");
+    EXPECT_FALSE(probe->IsInvoking("A"));
+    EXPECT_TRUE(probe->IsInvoking("B"));
+    Run(5);
+    EXPECT_EQ(probe->calls.size(), 1u);
+    EXPECT_EQ(other->calls.size(), 1u);
+}
+
+TEST_F(SchedulerTest, RepeatingCallKeepsItsIntervalUntilCancelled) {
+    probe->InvokeRepeating("Tick", 0.15f, 0.2f, [this] {
+        probe->Record();
+        if (probe->calls.size() == 3) probe->CancelInvoke("Tick");
+    });
+    Run(20);
+    ASSERT_EQ(probe->calls.size(), 3u);
+    EXPECT_NEAR(probe->calls[1] - probe->calls[0], 0.2, 1e-6);
+    EXPECT_NEAR(probe->calls[2] - probe->calls[1], 0.2, 1e-6);
+}
+
+TEST_F(SchedulerTest, CallsOfADestroyedComponentAreSkipped) {
+    int calls = 0;
+    probe->Invoke("X", 0.1f, [&] { ++calls; });
+    world.Destroy(&probe->gameObject());
+    Run(5);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(world.scheduler().PendingCalls(), 0u);
+}
+
+struct Walker : Component {
+    std::vector<double> marks;
+    Routine Walk() {
+        marks.push_back(world().time().time);
+        co_await Wait(0.3f);
+        marks.push_back(world().time().time);
+        co_await NextFrame();
+        marks.push_back(world().time().time);
+        co_await Wait(100.0f);
+        marks.push_back(-1.0);
+    }
+};
+
+TEST_F(SchedulerTest, RoutineWaitsSecondsAndFrames) {
+    auto* w = world.CreateObject("walker")->AddComponent<Walker>();
+    w->StartRoutine(w->Walk());
+    ASSERT_EQ(w->marks.size(), 1u);  // ran up to its first wait at once
+    Run(3);
+    ASSERT_EQ(w->marks.size(), 2u);
+    EXPECT_NEAR(w->marks[1], 0.3, 1e-6);
+    Run(1);
+    ASSERT_EQ(w->marks.size(), 3u);
+    EXPECT_NEAR(w->marks[2], 0.4, 1e-6);
+}
+
+TEST_F(SchedulerTest, RoutineStopsWhenItsObjectIsDeactivatedOrDestroyed) {
+    struct Case {
+        const char* name;
+        void (*end)(World&, GameObject&);
+    };
+    const Case cases[] = {
+        {"deactivate", [](World&, GameObject& o) { o.SetActive(false); }},
+        {"destroy", [](World& w, GameObject& o) { w.Destroy(&o); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* w = world.CreateObject("walker")->AddComponent<Walker>();
+        w->StartRoutine(w->Walk());
+        EXPECT_EQ(world.scheduler().RunningRoutines(), 1u);
+        c.end(world, w->gameObject());
+        Run(5);
+        EXPECT_EQ(world.scheduler().RunningRoutines(), 0u);
+        if (c.end == cases[0].end) {
+            w->gameObject().SetActive(true);
+            Run(5);
+            EXPECT_EQ(w->marks.size(), 1u);  // never resumed
+            world.Destroy(&w->gameObject());
+            Run(1);
+        }
+    }
+}
+
+TEST_F(SchedulerTest, RoutineThatDeactivatesItsOwnObjectEndsCleanly) {
+    struct Self : Component {
+        int after = 0;
+        Routine Go() {
+            co_await NextFrame();
+            gameObject().SetActive(false);
+            co_await NextFrame();
+            ++after;
+        }
+    };
+    auto* s = world.CreateObject("self")->AddComponent<Self>();
+    s->StartRoutine(s->Go());
+    Run(4);
+    EXPECT_EQ(s->after, 0);
+    EXPECT_EQ(world.scheduler().RunningRoutines(), 0u);
+}
+
+}  // namespace

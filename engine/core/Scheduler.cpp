@@ -15,7 +15,9 @@ Scheduler::~Scheduler() {
         if (e.frame) e.frame.destroy();
 }
 
-void Scheduler::Push(uint64_t id, double due) { queue_.push(Due{due, id}); }
+void Scheduler::Push(uint64_t id, double due) {
+    queue_.push(Due{due, id});
+}
 
 void Scheduler::Invoke(Component& owner, const std::string& name, float delaySec, float intervalSec,
                        std::function<void()> fn) {
@@ -30,44 +32,56 @@ void Scheduler::Invoke(Component& owner, const std::string& name, float delaySec
     c.fn = std::move(fn);
     const double due = c.due;
     calls_.emplace(id, std::move(c));
-    callsByOwner_[owner.handle().serial].push_back(id);
+    OwnerCalls& mine = callsByOwner_[owner.handle().serial];
+    mine.ids.push_back(id);
+    ++mine.live;
+    if (mine.ids.size() > 2 * mine.live + 16) Compact(owner.handle().serial);
     Push(id, due);
 }
 
-void Scheduler::ForgetOwnerCall(uint64_t ownerSerial, uint64_t id) {
+Scheduler::OwnerCalls* Scheduler::Compact(uint64_t ownerSerial) {
+    auto it = callsByOwner_.find(ownerSerial);
+    if (it == callsByOwner_.end()) return nullptr;
+    auto& ids = it->second.ids;
+    ids.erase(
+        std::remove_if(ids.begin(), ids.end(), [&](uint64_t id) { return !calls_.count(id); }),
+        ids.end());
+    it->second.live = ids.size();
+    if (ids.empty()) {
+        callsByOwner_.erase(it);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void Scheduler::ForgetOwnerCall(uint64_t ownerSerial, uint64_t) {
     auto it = callsByOwner_.find(ownerSerial);
     if (it == callsByOwner_.end()) return;
-    auto& ids = it->second;
-    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
-    if (ids.empty()) callsByOwner_.erase(it);
+    if (it->second.live > 0) --it->second.live;
+    if (it->second.live == 0) callsByOwner_.erase(it);
 }
 
 void Scheduler::CancelInvoke(const Component& owner, const std::string& name) {
-    auto it = callsByOwner_.find(owner.handle().serial);
-    if (it == callsByOwner_.end()) return;
-    auto& ids = it->second;
-    ids.erase(std::remove_if(ids.begin(), ids.end(),
-                             [&](uint64_t id) {
-                                 auto c = calls_.find(id);
-                                 if (c == calls_.end() || c->second.name != name) return false;
-                                 calls_.erase(c);
-                                 return true;
-                             }),
-              ids.end());
-    if (ids.empty()) callsByOwner_.erase(it);
+    OwnerCalls* mine = Compact(owner.handle().serial);
+    if (!mine) return;
+    for (uint64_t id : mine->ids) {
+        auto c = calls_.find(id);
+        if (c != calls_.end() && c->second.name == name) calls_.erase(c);
+    }
+    Compact(owner.handle().serial);
 }
 
 void Scheduler::CancelAllInvokes(const Component& owner) {
     auto it = callsByOwner_.find(owner.handle().serial);
     if (it == callsByOwner_.end()) return;
-    for (uint64_t id : it->second) calls_.erase(id);
+    for (uint64_t id : it->second.ids) calls_.erase(id);
     callsByOwner_.erase(it);
 }
 
 bool Scheduler::IsInvoking(const Component& owner, const std::string& name) const {
     auto it = callsByOwner_.find(owner.handle().serial);
     if (it == callsByOwner_.end()) return false;
-    for (uint64_t id : it->second) {
+    for (uint64_t id : it->second.ids) {
         auto c = calls_.find(id);
         if (c != calls_.end() && c->second.name == name) return true;
     }
@@ -104,7 +118,9 @@ void Scheduler::Kill(uint64_t id) {
     routines_.erase(it);
 }
 
-void Scheduler::StopRoutine(uint64_t id) { Kill(id); }
+void Scheduler::StopRoutine(uint64_t id) {
+    Kill(id);
+}
 
 void Scheduler::StopRoutinesOf(const Component& owner) {
     std::vector<uint64_t> ids;
@@ -212,7 +228,8 @@ void Scheduler::Tick() {
         const auto& p = e.frame.promise();
         bool ready = true;
         if (p.wait == Routine::WaitKind::ScaledSeconds) ready = now >= e.resumeAt;
-        if (p.wait == Routine::WaitKind::UnscaledSeconds) ready = time_.unscaledTime + 1e-5 >= e.resumeAt;
+        if (p.wait == Routine::WaitKind::UnscaledSeconds)
+            ready = time_.unscaledTime + 1e-5 >= e.resumeAt;
         if (ready) due.push_back(id);
     }
     for (uint64_t id : due) {

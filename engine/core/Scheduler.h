@@ -17,7 +17,7 @@ namespace engine {
 struct Time;
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Time& time) : time_(time) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -39,7 +39,7 @@ public:
     // Runs due calls and resumes due routines; once per frame.
     void Tick();
 
-private:
+  private:
     struct Call {
         Handle owner;
         std::string name;
@@ -54,8 +54,8 @@ private:
         bool operator>(const Due& o) const { return due != o.due ? due > o.due : id > o.id; }
     };
     struct RoutineEntry {
-        Handle owner;          // component
-        Handle object;         // its object
+        Handle owner;   // component
+        Handle object;  // its object
         Routine::Handle frame;
         double resumeAt = 0.0;
         int64_t resumeFrame = 0;
@@ -72,9 +72,16 @@ private:
     uint64_t nextId_ = 1;
     std::map<uint64_t, Call> calls_;
     std::priority_queue<Due, std::vector<Due>, std::greater<Due>> queue_;
-    std::unordered_map<uint64_t, std::vector<uint64_t>> callsByOwner_;
+    // Ids per owner; finished calls leave their id behind until the list is next compacted,
+    // so finishing a call stays O(1) however many the owner has pending.
+    struct OwnerCalls {
+        std::vector<uint64_t> ids;
+        size_t live = 0;
+    };
+    OwnerCalls* Compact(uint64_t ownerSerial);
+    std::unordered_map<uint64_t, OwnerCalls> callsByOwner_;
     std::map<uint64_t, RoutineEntry> routines_;  // ordered by start, so resumption is stable
-    uint64_t running_ = 0;                        // routine being resumed right now
+    uint64_t running_ = 0;                       // routine being resumed right now
 };
 
 }  // namespace engine

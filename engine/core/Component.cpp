@@ -21,11 +21,19 @@ std::string ShortTypeName(const std::type_info& info) {
     return name;
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-const Time& Component::time() const { return owner_->world().time(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
+const Time& Component::time() const {
+    return owner_->world().time();
+}
 
-void Component::SetEnabled(bool enabled) { owner_->world().SetComponentEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    owner_->world().SetComponentEnabled(*this, enabled);
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && awake_ && owner_->activeInHierarchy() && !destroyRequested_;
@@ -40,8 +48,12 @@ void Component::InvokeRepeating(const std::string& name, float delaySec, float i
     world().scheduler().Invoke(*this, name, delaySec, intervalSec, std::move(fn));
 }
 
-void Component::CancelInvoke(const std::string& name) { world().scheduler().CancelInvoke(*this, name); }
-void Component::CancelInvoke() { world().scheduler().CancelAllInvokes(*this); }
+void Component::CancelInvoke(const std::string& name) {
+    world().scheduler().CancelInvoke(*this, name);
+}
+void Component::CancelInvoke() {
+    world().scheduler().CancelAllInvokes(*this);
+}
 bool Component::IsInvoking(const std::string& name) const {
     return world().scheduler().IsInvoking(*this, name);
 }
@@ -49,10 +61,18 @@ bool Component::IsInvoking(const std::string& name) const {
 uint64_t Component::StartRoutine(Routine routine) {
     return world().scheduler().StartRoutine(*this, std::move(routine));
 }
-void Component::StopRoutine(uint64_t id) { world().scheduler().StopRoutine(id); }
-void Component::StopAllRoutines() { world().scheduler().StopRoutinesOf(*this); }
+void Component::StopRoutine(uint64_t id) {
+    world().scheduler().StopRoutine(id);
+}
+void Component::StopAllRoutines() {
+    world().scheduler().StopRoutinesOf(*this);
+}
 
-void Component::Destroy(GameObject* obj) { world().Destroy(obj); }
-void Component::Destroy(Component* comp) { world().Destroy(comp); }
+void Component::Destroy(GameObject* obj) {
+    world().Destroy(obj);
+}
+void Component::Destroy(Component* comp) {
+    world().Destroy(comp);
+}
 
 }  // namespace engine

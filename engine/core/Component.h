@@ -48,7 +48,7 @@ struct ComponentType {
 std::string ShortTypeName(const std::type_info& info);
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component& operator=(const Component&) = delete;
@@ -94,11 +94,11 @@ public:
     void Destroy(GameObject* obj);
     void Destroy(Component* comp);
 
-protected:
+  protected:
     // Copies what the subclass copies; the engine's own state starts fresh.
     Component(const Component& other) : enabled_(other.enabled_) {}
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     GameObject* owner_ = nullptr;
@@ -134,6 +134,7 @@ const ComponentType& ComponentTypeOf() {
 }
 
 template <class T>
-Ref<T>::Ref(const T* comp) : handle_(comp ? static_cast<const Component*>(comp)->handle() : Handle{}) {}
+Ref<T>::Ref(const T* comp)
+    : handle_(comp ? static_cast<const Component*>(comp)->handle() : Handle{}) {}
 
 }  // namespace engine

@@ -39,8 +39,12 @@ std::string DeviceUniqueId(const World& world) {
     return id;
 }
 
-std::string AppVersion() { return VANTREL_VERSION; }
+std::string AppVersion() {
+    return VANTREL_VERSION;
+}
 
-std::string PlatformName() { return "Linux"; }
+std::string PlatformName() {
+    return "Linux";
+}
 
 }  // namespace engine

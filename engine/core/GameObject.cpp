@@ -9,18 +9,26 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::SetLayer(int layer) {
+    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+}
 
 void GameObject::SetLayerRecursively(int layer) {
     SetLayer(layer);
     for (GameObject* c : transform_.children()) c->SetLayerRecursively(layer);
 }
 
-void GameObject::SetActive(bool active) { world_->SetActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    world_->SetActive(*this, active);
+}
 
-void GameObject::DontDestroyOnLoad() { transform_.root()->survive_ = true; }
+void GameObject::DontDestroyOnLoad() {
+    transform_.root()->survive_ = true;
+}
 
-bool GameObject::survivesSceneLoad() const { return transform_.root()->survive_; }
+bool GameObject::survivesSceneLoad() const {
+    return transform_.root()->survive_;
+}
 
 void GameObject::AttachComponent(Component* comp, const ComponentType& type) {
     world_->AttachComponent(*this, comp, type);

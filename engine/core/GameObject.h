@@ -14,7 +14,7 @@ namespace engine {
 class World;
 
 class GameObject {
-public:
+  public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -63,7 +63,7 @@ public:
     // Shorthands for transform().Find(path) and a Find that logs nothing.
     GameObject* Find(std::string_view path) const { return transform_.Find(path); }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Resources;

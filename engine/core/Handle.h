@@ -2,8 +2,8 @@
 // Handles to objects and components that read as empty once the target is gone.
 // A handle is a slot index plus a serial that is unique for the whole process, so a
 // handle never resolves to a newer occupant of the same slot, nor into another world.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -30,7 +30,7 @@ void NoteCopiedHandle(Handle* h, bool isComponent);
 
 // A handle to a scene object. Get() is null once the object was destroyed.
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(std::nullptr_t) {}
     explicit ObjectRef(Handle h) : handle_(h) {}
@@ -47,7 +47,7 @@ public:
         return a.handle_ == b.handle_;
     }
 
-private:
+  private:
     void NoteCopy() {
         if (!handle_.IsNull()) detail::NoteCopiedHandle(&handle_, false);
     }
@@ -57,7 +57,7 @@ private:
 // A handle to a component of type T (or a base of it).
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(const T* comp);
@@ -79,7 +79,7 @@ public:
     void Reset() { handle_ = {}; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
 
-private:
+  private:
     void NoteCopy() {
         if (!handle_.IsNull()) detail::NoteCopiedHandle(&handle_, true);
     }

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Input {
-public:
+  public:
     enum class EventKind { Press, Move, Release, KeyDown, KeyUp };
     struct Event {
         EventKind kind;
@@ -28,9 +28,9 @@ public:
     }
 
     // Pointer state of this frame.
-    bool PointerDown() const { return down_; }   // pressed this frame
-    bool PointerHeld() const { return held_; }   // held (including the press frame)
-    bool PointerUp() const { return up_; }       // released this frame
+    bool PointerDown() const { return down_; }  // pressed this frame
+    bool PointerHeld() const { return held_; }  // held (including the press frame)
+    bool PointerUp() const { return up_; }      // released this frame
     glm::vec2 PointerPosition() const { return position_; }
     bool KeyDown(const std::string& key) const { return keysDown_.count(key) > 0; }
     bool KeyHeld(const std::string& key) const { return keysHeld_.count(key) > 0; }
@@ -41,7 +41,7 @@ public:
     // Events of this frame, in order (for recording and the UI event system).
     const std::vector<Event>& FrameEvents() const { return frameEvents_; }
 
-private:
+  private:
     std::vector<Event> queued_;
     std::vector<Event> frameEvents_;
     bool down_ = false, held_ = false, up_ = false;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
 
     virtual void SetInt(const std::string& key, int value) = 0;

@@ -15,16 +15,16 @@ namespace {
 std::atomic<int> g_errorCount{0};
 
 class CountingSink : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg&) override { ++g_errorCount; }
     void flush_() override {}
 };
 
 class LineSink : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     std::vector<std::string> lines;
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         lines.emplace_back(msg.payload.data(), msg.payload.size());
     }
@@ -54,24 +54,36 @@ Loggers& Get() {
 
 }  // namespace
 
-spdlog::logger& Dev() { return *Get().dev; }
-spdlog::logger& Error() { return *Get().error; }
+spdlog::logger& Dev() {
+    return *Get().dev;
+}
+spdlog::logger& Error() {
+    return *Get().error;
+}
 
 void OpenFiles(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    auto devFile = std::make_shared<spdlog::sinks::basic_file_sink_mt>((dir / "vantrel.log").string());
-    auto errFile = std::make_shared<spdlog::sinks::basic_file_sink_mt>((dir / "errors.log").string());
+    auto devFile =
+        std::make_shared<spdlog::sinks::basic_file_sink_mt>((dir / "vantrel.log").string());
+    auto errFile =
+        std::make_shared<spdlog::sinks::basic_file_sink_mt>((dir / "errors.log").string());
     Get().dev->sinks().push_back(devFile);
     Get().error->sinks().push_back(devFile);
     Get().error->sinks().push_back(errFile);
     Get().error->flush_on(spdlog::level::trace);
 }
 
-void SetConsoleLevel(spdlog::level::level_enum level) { Get().console->set_level(level); }
+void SetConsoleLevel(spdlog::level::level_enum level) {
+    Get().console->set_level(level);
+}
 
-int ErrorCount() { return g_errorCount.load(); }
-void ResetErrorCount() { g_errorCount = 0; }
+int ErrorCount() {
+    return g_errorCount.load();
+}
+void ResetErrorCount() {
+    g_errorCount = 0;
+}
 
 struct Capture::Sinks {
     std::shared_ptr<LineSink> dev = std::make_shared<LineSink>();
@@ -93,15 +105,23 @@ Capture::~Capture() {
     delete sinks_;
 }
 
-const std::vector<std::string>& Capture::DevLines() const { return sinks_->dev->lines; }
-const std::vector<std::string>& Capture::ErrorLines() const { return sinks_->error->lines; }
+const std::vector<std::string>& Capture::DevLines() const {
+    return sinks_->dev->lines;
+}
+const std::vector<std::string>& Capture::ErrorLines() const {
+    return sinks_->error->lines;
+}
 
 static bool Contains(const std::vector<std::string>& lines, const std::string& text) {
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
-bool Capture::HasDev(const std::string& text) const { return Contains(DevLines(), text); }
-bool Capture::HasError(const std::string& text) const { return Contains(ErrorLines(), text); }
+bool Capture::HasDev(const std::string& text) const {
+    return Contains(DevLines(), text);
+}
+bool Capture::HasError(const std::string& text) const {
+    return Contains(ErrorLines(), text);
+}
 void Capture::Clear() {
     sinks_->dev->lines.clear();
     sinks_->error->lines.clear();

@@ -24,7 +24,7 @@ void ResetErrorCount();
 
 // Collects every line of both logs while it lives; one capture at a time.
 class Capture {
-public:
+  public:
     Capture();
     ~Capture();
     Capture(const Capture&) = delete;
@@ -32,11 +32,11 @@ public:
 
     const std::vector<std::string>& DevLines() const;
     const std::vector<std::string>& ErrorLines() const;
-    bool HasDev(const std::string& text) const;      // a line contains text
+    bool HasDev(const std::string& text) const;  // a line contains text
     bool HasError(const std::string& text) const;
     void Clear();
 
-private:
+  private:
     struct Sinks;
     Sinks* sinks_;
 };

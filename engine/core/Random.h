@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 12345) : engine_(seed) {}
     void Seed(uint32_t seed) { engine_.seed(seed); }
 
@@ -16,7 +16,7 @@ public:
     float Range(float minInclusive, float maxInclusive);
     float Value() { return Range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

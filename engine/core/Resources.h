@@ -20,7 +20,7 @@ class GameObject;
 class World;
 
 class Resources {
-public:
+  public:
     // Builds a template's contents under its root; run on the template's first load.
     using TemplateBuilder = std::function<void(GameObject& root)>;
 
@@ -66,7 +66,7 @@ public:
     bool Exists(const std::string& path) const;
     static std::string LastPart(const std::string& path);
 
-private:
+  private:
     struct TextEntry {
         std::optional<std::string> text;
         std::filesystem::path file;

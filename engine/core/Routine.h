@@ -15,7 +15,7 @@
 namespace engine {
 
 class Routine {
-public:
+  public:
     enum class WaitKind { None, Frame, ScaledSeconds, UnscaledSeconds, Until };
 
     struct promise_type {
@@ -53,7 +53,7 @@ public:
     // The scheduler takes the frame over.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -80,7 +80,9 @@ inline detail::RoutineWait Wait(float seconds) {
 inline detail::RoutineWait WaitUnscaled(float seconds) {
     return {Routine::WaitKind::UnscaledSeconds, seconds, {}};
 }
-inline detail::RoutineWait NextFrame() { return {Routine::WaitKind::Frame, 0.0, {}}; }
+inline detail::RoutineWait NextFrame() {
+    return {Routine::WaitKind::Frame, 0.0, {}};
+}
 // Checked once per frame.
 inline detail::RoutineWait WaitUntil(std::function<bool()> condition) {
     return {Routine::WaitKind::Until, 0.0, std::move(condition)};

@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -70,7 +70,7 @@ public:
     GameObject* root() const;
     bool IsChildOf(const GameObject& other) const;
 
-private:
+  private:
     friend class World;
     GameObject* owner_;
     GameObject* parent_ = nullptr;

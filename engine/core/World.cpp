@@ -110,7 +110,9 @@ Component* World::ResolveComponent(Handle h) const {
     return s.serial == h.serial ? s.comp : nullptr;
 }
 
-size_t World::ObjectCount() const { return objects_.size() - freeObjects_.size(); }
+size_t World::ObjectCount() const {
+    return objects_.size() - freeObjects_.size();
+}
 
 void World::AttachComponent(GameObject& obj, Component* comp, const ComponentType& type) {
     comp->owner_ = &obj;
@@ -213,7 +215,8 @@ void World::RefreshActive(GameObject& obj, bool parentActive) {
             if (Component* c = ResolveComponent(h)) Disable(*c);
         scheduler_->StopRoutinesOfObject(obj);
     }
-    std::vector<ObjectRef> children(obj.transform_.children_.begin(), obj.transform_.children_.end());
+    std::vector<ObjectRef> children(obj.transform_.children_.begin(),
+                                    obj.transform_.children_.end());
     for (const ObjectRef& r : children)
         if (GameObject* c = r.Get()) RefreshActive(*c, obj.activeInHierarchy_);
 }
@@ -470,7 +473,8 @@ std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> out;
     for (Handle h : creationOrder_) {
         GameObject* o = ResolveObject(h);
-        if (o && !o->transform_.parent_ && !o->isTemplate_ && !o->destroyRequested_) out.push_back(o);
+        if (o && !o->transform_.parent_ && !o->isTemplate_ && !o->destroyRequested_)
+            out.push_back(o);
     }
     return out;
 }
@@ -486,7 +490,9 @@ void World::RegisterScene(const std::string& name, std::function<void(World&)> b
     scenes_[name] = std::move(build);
 }
 
-void World::LoadScene(const std::string& name) { pendingScene_ = name; }
+void World::LoadScene(const std::string& name) {
+    pendingScene_ = name;
+}
 
 void World::DoLoadScene() {
     const std::string name = std::exchange(pendingScene_, {});
@@ -532,7 +538,8 @@ void World::RunHook(std::vector<Component*>& list, uint32_t, const char* name,
         try {
             (c->*hook)();
         } catch (const std::exception& e) {
-            log::Error().error("{} failed in {} on '{}': {}", name, c->TypeName(), o->name_, e.what());
+            log::Error().error("{} failed in {} on '{}': {}", name, c->TypeName(), o->name_,
+                               e.what());
         } catch (...) {
             log::Error().error("{} failed in {} on '{}': unknown exception", name, c->TypeName(),
                                o->name_);

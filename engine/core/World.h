@@ -27,12 +27,12 @@ class Resources;
 
 // An engine service that takes part in the frame (physics, tweens, UI events, web, sound).
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
-    virtual void BeginFrame() {}                // after input, before fixed steps
+    virtual void BeginFrame() {}                  // after input, before fixed steps
     virtual void PhysicsStep(float /*dtSec*/) {}  // inside a fixed step, after FixedUpdate
-    virtual void AfterUpdate() {}               // with delayed calls and routines (tweens)
-    virtual void EndFrame() {}                  // after late update, before destruction
+    virtual void AfterUpdate() {}                 // with delayed calls and routines (tweens)
+    virtual void EndFrame() {}                    // after late update, before destruction
     virtual void OnObjectDestroyed(GameObject&) {}
     virtual void OnComponentDestroyed(Component&) {}
 };
@@ -47,7 +47,7 @@ struct WorldOptions {
 };
 
 class World {
-public:
+  public:
     explicit World(WorldOptions options = {});
     ~World();
     World(const World&) = delete;
@@ -113,7 +113,7 @@ public:
     void SetActive(GameObject& obj, bool active);
     void SetComponentEnabled(Component& comp, bool enabled);
 
-private:
+  private:
     struct ObjectSlot {
         std::unique_ptr<GameObject> obj;
         uint64_t serial = 0;
@@ -136,8 +136,7 @@ private:
     void FreeComponent(Component& comp);
     void DoLoadScene();
     GameObject* CopyTree(const GameObject& src, GameObject* parent,
-                         std::map<uint64_t, Handle>& objMap,
-                         std::map<uint64_t, Handle>& compMap,
+                         std::map<uint64_t, Handle>& objMap, std::map<uint64_t, Handle>& compMap,
                          std::vector<Component*>& copied);
 
     static World* current_;

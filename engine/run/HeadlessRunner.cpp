@@ -20,8 +20,9 @@ HeadlessSummary RunHeadless(World& world, const HeadlessOptions& options, std::o
         ++s.frames;
         s.gameSeconds += frame;
         if (options.speed > 0.0) {
-            const auto due = start + std::chrono::duration_cast<Clock::duration>(
-                                         std::chrono::duration<double>(s.gameSeconds / options.speed));
+            const auto due =
+                start + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(s.gameSeconds / options.speed));
             std::this_thread::sleep_until(due);
         }
         if (out && options.progressEverySec > 0.0 && s.gameSeconds >= nextProgress) {
@@ -30,7 +31,8 @@ HeadlessSummary RunHeadless(World& world, const HeadlessOptions& options, std::o
             *out << "t=" << static_cast<long long>(s.gameSeconds) << "s frames=" << s.frames
                  << " scene=" << (world.ActiveScene().empty() ? "-" : world.ActiveScene())
                  << " objects=" << world.ObjectCount()
-                 << " speed=" << static_cast<long long>(wall > 0 ? s.gameSeconds / wall : 0) << "x\n";
+                 << " speed=" << static_cast<long long>(wall > 0 ? s.gameSeconds / wall : 0)
+                 << "x\n";
         }
     }
     s.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();

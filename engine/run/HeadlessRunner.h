@@ -10,8 +10,8 @@ class World;
 
 struct HeadlessOptions {
     float frameTimeSec = 1.0f / 45.0f;
-    double runForSec = 60.0;     // game seconds (scaled time does not count: unscaled time does)
-    double speed = 0.0;          // multiple of real time; 0 = as fast as possible
+    double runForSec = 60.0;  // game seconds (scaled time does not count: unscaled time does)
+    double speed = 0.0;       // multiple of real time; 0 = as fast as possible
     double progressEverySec = 10.0;  // game seconds between progress lines; 0 = none
 };
 

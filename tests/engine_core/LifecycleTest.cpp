@@ -47,7 +47,7 @@ struct Thrower : Component {
 struct Passive : Component {};
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_events = &events; }
     std::vector<std::string> events;
     World world;

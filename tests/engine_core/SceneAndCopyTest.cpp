@@ -19,9 +19,8 @@ struct Marker : Component {
 TEST(SceneLoad, NonSurvivorsGoAndTheNewSceneIsBuiltAtTheEndOfTheFrame) {
     World world;
     world.RegisterScene("a", [](World& w) { w.CreateObject("fromA"); });
-    world.RegisterScene("b", [](World& w) {
-        w.CreateObject("fromB")->AddComponent<Marker>()->value = 7;
-    });
+    world.RegisterScene(
+        "b", [](World& w) { w.CreateObject("fromB")->AddComponent<Marker>()->value = 7; });
     world.LoadScene("a");
     world.Step(0.02f);
     EXPECT_EQ(world.ActiveScene(), "a");
@@ -110,8 +109,9 @@ TEST(Resources, TextByPathFolderListingAndMissingLoggedOnce) {
     EXPECT_FALSE(res.LoadText("config/Nope"));
     EXPECT_FALSE(res.LoadText("config/Nope"));
     EXPECT_EQ(res.LoadTemplate("UI/Nope"), nullptr);
-    EXPECT_EQ(std::count_if(capture.ErrorLines().begin(), capture.ErrorLines().end(),
-                            [](const std::string& l) { return l.find("config/Nope") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  capture.ErrorLines().begin(), capture.ErrorLines().end(),
+                  [](const std::string& l) { return l.find("config/Nope") != std::string::npos; }),
               1);
 }
 
@@ -142,7 +142,8 @@ TEST(Transform, WorldPositionStaysWhenReparented) {
     EXPECT_NEAR(p.x, 10, 1e-4);
     EXPECT_NEAR(p.z, 5, 1e-4);
     child->transform().SetParent(nullptr, false);
-    EXPECT_NEAR(glm::length(child->transform().position() - child->transform().localPosition()), 0, 1e-5);
+    EXPECT_NEAR(glm::length(child->transform().position() - child->transform().localPosition()), 0,
+                1e-5);
     // Forward of a 90 degree yaw points along +X.
     const glm::vec3 f = parent->transform().forward();
     EXPECT_NEAR(f.x, 1, 1e-5);

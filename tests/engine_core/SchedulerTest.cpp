@@ -16,7 +16,7 @@ struct Probe : Component {
 };
 
 class SchedulerTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     Probe* probe = world.CreateObject("probe")->AddComponent<Probe>();
     void Run(int frames) {

@@ -1,0 +1,136 @@
+#include "game/data/GameAllData.h"
+
+#include "engine/core/Log.h"
+#include "game/data/TableReader.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace vantrel {
+namespace {
+
+constexpr int kWeaponLevels = 30;
+constexpr int kWheelSegments = 6;
+
+// Each reader fills every column but the key, which the table reader has read already.
+void ReadRow(RowReader& r, ZuanShiGouMai& row) {
+    r.Int("ID", row.ID);
+    r.Text("MingCheng", row.MingCheng);
+    r.Int("TuXiang", row.TuXiang);
+    r.Int("Atk", row.Atk);
+    r.Int("Spd", row.Spd);
+    r.Int("JinBiGouMai", row.JinBiGouMai);
+    r.Int("GouMaiDanWei", row.GouMaiDanWei);
+    r.Number("BeiShu", row.BeiShu);
+    r.Int("ZuanShGouMai", row.ZuanShGouMai);
+    r.Int("MiaoChan", row.MiaoChan);
+    r.Int("ChanChuDanWei", row.ChanChuDanWei);
+    r.Int("HuiShou", row.HuiShou);
+    r.Int("HuiWeiDanWei", row.HuiWeiDanWei);
+}
+
+void ReadRow(RowReader& r, ZuanShiQiang& row) {
+    r.Int("ZuanShiJiHuo", row.ZuanShiJiHuo);
+    r.Int("JiHuoFuDai", row.JiHuoFuDai);
+    r.Int("JinBi", row.JinBi);
+    r.Int("ADS", row.ADS);
+    r.Int("ZuanShiLv", row.ZuanShiLv);
+    r.Int("DiaoluoZuiDi", row.DiaoluoZuiDi);
+    r.Int("DiaoluoZuiGao", row.DiaoluoZuiGao);
+    r.Int("KuaiSu", row.KuaiSu);
+}
+
+void ReadRow(RowReader& r, Kongtouxiang& row) {
+    r.Int("Wupin", row.Wupin);
+    r.Int("Beishu", row.Beishu);
+    r.Int("Gailu", row.Gailu);
+}
+
+void ReadRow(RowReader& r, ZhuJieMian& row) {
+    r.Int("Wupin", row.Wupin);
+    r.Int("Shuliang", row.Shuliang);
+    r.Int("Beishu", row.Beishu);
+    r.Int("Second", row.Second);
+    r.Int("Gailu", row.Gailu);
+}
+
+template <typename Row>
+const std::map<int, Row>& LoadOnce(std::map<int, Row>& field, const GameAllData::TextSource& source,
+                                   const std::string& path, const char* keyField, int Row::*key,
+                                   int requiredRows) {
+    if (!field.empty()) return field;
+    std::map<int, Row> loaded;
+    auto read = [](RowReader& r, Row& row) { ReadRow(r, row); };
+    if (ReadKeyedTable(path, source(path), keyField, key, 1, requiredRows, read, loaded)) {
+        field = std::move(loaded);
+    }
+    return field;
+}
+
+template <typename Row>
+const Row* FindRow(const std::map<int, Row>& table, const char* path, const char* keyField,
+                   int key) {
+    auto it = table.find(key);
+    if (it != table.end()) return &it->second;
+    engine::log::Error().error("table \"{}\": no row with {} {}", path, keyField, key);
+    return nullptr;
+}
+
+}  // namespace
+
+GameAllData& GameAllData::Instance() {
+    static GameAllData instance;
+    return instance;
+}
+
+GameAllData::GameAllData() : textSource_(&GameAllData::ReadContentFile) {}
+
+std::optional<std::string> GameAllData::ReadContentFile(const std::string& path) {
+    std::ifstream in(std::string(VANTREL_CONTENT_DIR) + "/" + path + ".json", std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void GameAllData::SetTextSource(TextSource source) {
+    textSource_ = source ? std::move(source) : TextSource(&GameAllData::ReadContentFile);
+    Clear();
+}
+
+void GameAllData::Clear() {
+    zuanShiGouMai.clear();
+    zuanShiQiang.clear();
+    kongtouxiang.clear();
+    zhujiemiam.clear();
+}
+
+const std::map<int, ZuanShiGouMai>& GameAllData::GetZuanShiGouMaiData() {
+    return LoadOnce(zuanShiGouMai, textSource_, "config/ZuanShiGouMai", "ZuanShiLv",
+                    &ZuanShiGouMai::ZuanShiLv, kWeaponLevels);
+}
+
+const std::map<int, ZuanShiQiang>& GameAllData::GetZuanShiQiangData() {
+    return LoadOnce(zuanShiQiang, textSource_, "config/ZuanShiQiang", "XulieID",
+                    &ZuanShiQiang::XulieID, kWeaponLevels);
+}
+
+const std::map<int, Kongtouxiang>& GameAllData::GetKongtouxiangData() {
+    return LoadOnce(kongtouxiang, textSource_, "config/Kongtouxiang", "Xulie", &Kongtouxiang::Xulie,
+                    kWheelSegments);
+}
+
+const std::map<int, ZhuJieMian>& GameAllData::GetZhuJieMianData() {
+    return LoadOnce(zhujiemiam, textSource_, "config/ZhuJieMian", "Xulie", &ZhuJieMian::Xulie,
+                    kWheelSegments);
+}
+
+const ZuanShiGouMai* GameAllData::FindZuanShiGouMai(int weaponLevel) {
+    return FindRow(GetZuanShiGouMaiData(), "config/ZuanShiGouMai", "ZuanShiLv", weaponLevel);
+}
+
+const ZuanShiQiang* GameAllData::FindZuanShiQiang(int bestWeaponLevel) {
+    return FindRow(GetZuanShiQiangData(), "config/ZuanShiQiang", "XulieID", bestWeaponLevel);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,52 @@
+#pragma once
+// Holder of the four balance tables. Each table is read on first use and then shared: every
+// caller gets the same map and must not change it. A table that cannot be used (no text, bad
+// JSON, a wrong value type, a duplicate key, a row the game looks up is missing) is reported
+// on the error log with table, row and field, and its getter returns an empty map; the next
+// call tries again.
+#include "game/data/ConfigRows.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace vantrel {
+
+class GameAllData {
+  public:
+    // Text of an asset by resource path ("config/ZuanShiGouMai"), nullopt when there is none.
+    using TextSource = std::function<std::optional<std::string>(const std::string& path)>;
+
+    static GameAllData& Instance();
+
+    // The tables load lazily.
+    void InitData() {}
+
+    const std::map<int, ZuanShiGouMai>& GetZuanShiGouMaiData();
+    const std::map<int, ZuanShiQiang>& GetZuanShiQiangData();
+    const std::map<int, Kongtouxiang>& GetKongtouxiangData();
+    const std::map<int, ZhuJieMian>& GetZhuJieMianData();
+
+    // Row lookups that log a missing key with the table's name; nullptr when absent.
+    const ZuanShiGouMai* FindZuanShiGouMai(int weaponLevel);
+    const ZuanShiQiang* FindZuanShiQiang(int bestWeaponLevel);
+
+    // Where table text comes from; an empty function restores the default, which reads
+    // <content dir>/<path>.json. Swapping the source drops the loaded tables.
+    void SetTextSource(TextSource source);
+    static std::optional<std::string> ReadContentFile(const std::string& path);
+    // Drops the loaded tables so the next getter reads them again.
+    void Clear();
+
+  private:
+    GameAllData();
+
+    TextSource textSource_;
+    std::map<int, ZuanShiGouMai> zuanShiGouMai;
+    std::map<int, ZuanShiQiang> zuanShiQiang;
+    std::map<int, Kongtouxiang> kongtouxiang;
+    std::map<int, ZhuJieMian> zhujiemiam;
+};
+
+}  // namespace vantrel

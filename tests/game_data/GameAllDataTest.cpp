@@ -1,0 +1,203 @@
+#include "engine/core/Log.h"
+#include "game/core/GoldCount.h"
+#include "game/data/GameAllData.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <numeric>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+// Every test starts from the shipped tables, read fresh.
+class GameAllDataTest : public ::testing::Test {
+  protected:
+    void SetUp() override { data.SetTextSource(nullptr); }
+    void TearDown() override { data.SetTextSource(nullptr); }
+
+    // Serves the shipped text for every table but `path`, which gets `text`.
+    void Feed(const std::string& path, std::string text) {
+        data.SetTextSource([=, this](const std::string& asked) -> std::optional<std::string> {
+            ++reads[asked];
+            if (asked == path) return text;
+            return GameAllData::ReadContentFile(asked);
+        });
+    }
+
+    static nlohmann::json Shipped(const std::string& path) {
+        return nlohmann::json::parse(*GameAllData::ReadContentFile(path));
+    }
+
+    GameAllData& data = GameAllData::Instance();
+    std::map<std::string, int> reads;
+};
+
+GoldCount Price(const ZuanShiGouMai& r) {
+    return GoldCount(static_cast<float>(r.JinBiGouMai), r.GouMaiDanWei);
+}
+GoldCount Output(const ZuanShiGouMai& r) {
+    return GoldCount(static_cast<float>(r.MiaoChan), r.ChanChuDanWei);
+}
+
+TEST_F(GameAllDataTest, ShippedWeaponTableHoldsWhatTheGameReads) {
+    engine::log::Capture capture;
+    const auto& weapons = data.GetZuanShiGouMaiData();
+    ASSERT_EQ(weapons.size(), 30u);
+    std::set<int> ids;
+    std::set<std::string> names;
+    for (int level = 1; level <= 30; ++level) {
+        ASSERT_EQ(weapons.count(level), 1u) << level;
+        const ZuanShiGouMai& w = weapons.at(level);
+        EXPECT_EQ(w.ZuanShiLv, level);
+        ids.insert(w.ID);
+        names.insert(w.MingCheng);
+        EXPECT_EQ(w.TuXiang, level);
+        EXPECT_GE(w.Atk, 0);
+        EXPECT_LE(w.Atk, 100);
+        EXPECT_GE(w.Spd, 0);
+        EXPECT_LE(w.Spd, 100);
+        EXPECT_GT(w.BeiShu, 1.0) << level;
+        EXPECT_GT(w.ZuanShGouMai, 0) << level;
+        EXPECT_GT(w.MiaoChan, 0) << level;
+        if (level > 1) {
+            const ZuanShiGouMai& prev = weapons.at(level - 1);
+            EXPECT_FALSE(Price(prev).CompareGoldCount(Price(w))) << "price of " << level;
+            EXPECT_FALSE(Output(prev).CompareGoldCount(Output(w))) << "output of " << level;
+            EXPECT_GE(w.ZuanShGouMai, prev.ZuanShGouMai) << level;
+        }
+    }
+    EXPECT_EQ(ids.size(), 30u);
+    EXPECT_EQ(names.size(), 30u);
+    EXPECT_FALSE(names.count(""));
+    // Prices run to 60+ digit amounts.
+    EXPECT_GE(Price(weapons.at(30)).unit, 20);
+    EXPECT_TRUE(capture.ErrorLines().empty());
+}
+
+TEST_F(GameAllDataTest, ShippedProgressTableUnlocksInOrder) {
+    const auto& progress = data.GetZuanShiQiangData();
+    ASSERT_EQ(progress.size(), 30u);
+    for (int best = 1; best <= 30; ++best) {
+        ASSERT_EQ(progress.count(best), 1u) << best;
+        const ZuanShiQiang& p = progress.at(best);
+        EXPECT_EQ(p.XulieID, best);
+        EXPECT_GE(p.JinBi, 1);
+        EXPECT_LT(p.JinBi, p.ADS) << best;
+        EXPECT_LT(p.ADS, p.ZuanShiLv) << best;
+        EXPECT_LE(p.ZuanShiLv, 30) << best;
+        EXPECT_GE(p.DiaoluoZuiDi, 1);
+        EXPECT_LE(p.DiaoluoZuiDi, p.DiaoluoZuiGao);
+        EXPECT_LE(p.DiaoluoZuiGao, best) << "a timed box above the best level";
+        if (best > 1) {
+            const ZuanShiQiang& prev = progress.at(best - 1);
+            EXPECT_GE(p.JinBi, prev.JinBi);
+            EXPECT_GE(p.ADS, prev.ADS);
+            EXPECT_GE(p.ZuanShiLv, prev.ZuanShiLv);
+            EXPECT_GE(p.DiaoluoZuiDi, prev.DiaoluoZuiDi);
+        }
+    }
+}
+
+TEST_F(GameAllDataTest, ShippedWheelsHaveSixSegmentsAddingToOneHundred) {
+    auto check = [](const auto& wheel, const char* name) {
+        ASSERT_EQ(wheel.size(), 6u) << name;
+        int sum = 0;
+        for (int segment = 1; segment <= 6; ++segment) {
+            ASSERT_EQ(wheel.count(segment), 1u) << name << " " << segment;
+            EXPECT_GE(wheel.at(segment).Gailu, 0);
+            sum += wheel.at(segment).Gailu;
+        }
+        EXPECT_EQ(sum, 100) << name;
+    };
+    check(data.GetKongtouxiangData(), "Kongtouxiang");
+    check(data.GetZhuJieMianData(), "ZhuJieMian");
+    for (const auto& [segment, row] : data.GetKongtouxiangData()) EXPECT_GE(row.Beishu, 1);
+    for (const auto& [segment, row] : data.GetZhuJieMianData()) {
+        if (row.Wupin == 1) {
+            EXPECT_GT(row.Second, 0) << segment;
+        }
+        if (row.Wupin == 4) {
+            EXPECT_GT(row.Shuliang, 0) << segment;
+        }
+    }
+}
+
+TEST_F(GameAllDataTest, LoadsOnceAndSharesTheMap) {
+    Feed("config/Kongtouxiang", GameAllData::ReadContentFile("config/Kongtouxiang").value());
+    const auto* first = &data.GetKongtouxiangData();
+    const auto* second = &data.GetKongtouxiangData();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(reads["config/Kongtouxiang"], 1);
+
+    // An empty table stays empty and is read again on the next call.
+    Feed("config/ZhuJieMian", "[]");
+    EXPECT_TRUE(data.GetZhuJieMianData().empty());
+    EXPECT_TRUE(data.GetZhuJieMianData().empty());
+    EXPECT_EQ(reads["config/ZhuJieMian"], 2);
+}
+
+TEST_F(GameAllDataTest, BrokenTableIsReportedWithTableRowAndField) {
+    nlohmann::json weapons = Shipped("config/ZuanShiGouMai");
+    nlohmann::json duplicate = weapons;
+    duplicate[2]["ZuanShiLv"] = 2;
+    nlohmann::json missing = weapons;
+    missing.erase(6);
+    nlohmann::json wrongType = weapons;
+    wrongType[1]["BeiShu"] = "1.2";
+    nlohmann::json fraction = weapons;
+    fraction[4]["JinBiGouMai"] = 12.5;
+    nlohmann::json noField = weapons;
+    noField[9].erase("MiaoChan");
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> inError;
+    };
+    const Case cases[] = {
+        {"bad JSON", "[{\"ZuanShiLv\": 1,}]", {"\"config/ZuanShiGouMai\"", "not valid JSON"}},
+        {"not an array", "{\"ZuanShiLv\": 1}", {"\"config/ZuanShiGouMai\"", "expected an array"}},
+        {"duplicate key",
+         duplicate.dump(),
+         {"\"config/ZuanShiGouMai\" row 3 (ZuanShiLv 2)", "field ZuanShiLv",
+          "duplicate key 2 (first in row 2)"}},
+        {"missing row", missing.dump(), {"\"config/ZuanShiGouMai\"", "no row for 7 "}},
+        {"wrong type",
+         wrongType.dump(),
+         {"row 2 (ZuanShiLv 2), field BeiShu: expected a number, got \"1.2\""}},
+        {"fraction in an integer column",
+         fraction.dump(),
+         {"row 5 (ZuanShiLv 5), field JinBiGouMai: expected an integer, got 12.5"}},
+        {"missing field", noField.dump(), {"row 10 (ZuanShiLv 10), field MiaoChan: missing"}},
+    };
+    for (const auto& c : cases) {
+        Feed("config/ZuanShiGouMai", c.text);
+        engine::log::Capture capture;
+        EXPECT_TRUE(data.GetZuanShiGouMaiData().empty()) << c.name;
+        EXPECT_EQ(data.FindZuanShiGouMai(1), nullptr) << c.name;
+        for (const std::string& part : c.inError) {
+            EXPECT_TRUE(capture.HasError(part)) << c.name << ": no error line with " << part;
+        }
+        // The other tables are unaffected.
+        EXPECT_EQ(data.GetZuanShiQiangData().size(), 30u) << c.name;
+    }
+}
+
+TEST_F(GameAllDataTest, MissingAssetAndMissingLookupAreReported) {
+    data.SetTextSource([](const std::string&) { return std::nullopt; });
+    engine::log::Capture capture;
+    EXPECT_TRUE(data.GetZhuJieMianData().empty());
+    EXPECT_TRUE(capture.HasError("table \"config/ZhuJieMian\": text asset not found"));
+
+    data.SetTextSource(nullptr);
+    EXPECT_NE(data.FindZuanShiQiang(30), nullptr);
+    EXPECT_EQ(data.FindZuanShiQiang(31), nullptr);
+    EXPECT_TRUE(capture.HasError("table \"config/ZuanShiQiang\": no row with XulieID 31"));
+}
+
+}  // namespace
+}  // namespace vantrel

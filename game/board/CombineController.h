@@ -1,0 +1,92 @@
+#pragma once
+// The merge board's controller: level flow, board save and restore, box drops, pointer
+// handling on the board, the tutorial, the merge hint and the fire speed-up timer.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/data/ConfigRows.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Animator;
+}
+
+namespace vantrel {
+
+class WeaponsPlatform;
+class PlayerPlatform;
+
+enum class GameState : int32_t { Start = 0, Run = 1, Over = 2, Stop = 3 };
+
+class CombineController : public engine::Component {
+  public:
+    // The single controller; empty before it is created and after it is destroyed.
+    static engine::Ref<CombineController> instance;
+
+    GameState gameState = GameState::Start;
+    std::vector<engine::ObjectRef> box;      // box templates; box level n uses entry n-1
+    std::vector<engine::ObjectRef> players;  // soldier templates; position i uses i mod 3
+    std::vector<engine::Ref<WeaponsPlatform>> weaponsPlatforms;  // entry i is slot i+1
+    std::vector<engine::Ref<PlayerPlatform>> playerPlatforms;    // entry i is slot i+11
+    int fireTimeGrade = 0;
+    bool fireTimeBox = false;
+    float fireTimeCount = 0.0f;
+    engine::Ref<engine::Animator> actionRun;  // triggers "run" and "zero"
+    float freeUpGradeTime = 0.0f;
+    float distance = 0.0f;
+    const std::map<int, ZuanShiQiang>* zuanShiQiang = nullptr;
+    float boxTime = 15.0f;
+    float box2Time = 60.0f;
+    float verifyTime = 5.0f;
+    engine::Ref<WeaponsPlatform> selectTransform;
+    std::vector<std::pair<float, float>> OldBox;  // queued (weapon level, box level)
+    std::map<int, std::vector<engine::Ref<WeaponsPlatform>>> dicWeaponCombine;
+    bool isCameraRunScene = false;
+
+    CombineController() = default;
+    CombineController(const CombineController& other);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // ---- called by other parts of the game
+    bool HaveWeaponPos() const;
+    void CreateBox(int lv, int boxlv);
+    void CreateBoxCount(int lv, int boxlv);
+    void UnlockManBox(int idx);
+    void FireSpeedUp();
+    void FireSpeedUpOver();
+    void CombineWeapon(int lv);
+    void ShowCompound(int weaponId);
+    void CloseCompound();
+    void GameStart();
+    void GameOver(int type);
+
+    // ---- the controller's own steps (public so scripted runs and tests can reach them)
+    void UpdateBoxWeaponState();
+    void VerifyCombine();
+    bool IsGuideState();
+    // Resolves the drop of the selected weapon onto `goal`.
+    void CombineWeapons(WeaponsPlatform& goal);
+    void UpLevel();
+    void ShowUpFire();
+    void DelayedFade();
+    void DelayedCreateScene();
+
+  private:
+    engine::Routine RestoreBoard();
+    WeaponsPlatform* FirstFreeSlot() const;
+    void SelectSlot(WeaponsPlatform& slot, bool showSellArea);
+    void DragSelected();
+    void TakeBackDragged();
+    void TapSlot(WeaponsPlatform& slot);
+    void GuideStep(int step);
+    int HighestWeaponLevel() const;
+};
+
+}  // namespace vantrel

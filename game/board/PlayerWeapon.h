@@ -1,0 +1,42 @@
+#pragma once
+// The soldier on a firing position: holds the weapon, plays its states, earns gold while firing.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/data/ConfigRows.h"
+
+#include <map>
+#include <string>
+
+namespace engine {
+class Animator;
+}
+
+namespace vantrel {
+
+class FireSystem;
+
+class PlayerWeapon : public engine::Component {
+  public:
+    engine::ObjectRef weaponParent;  // hand point; the held model is its child
+    engine::Ref<FireSystem> fireSystem;
+    int weaponLv = 0;
+    engine::ObjectRef shenzi;  // rope
+    engine::Ref<engine::Animator> animator;
+    const std::map<int, ZuanShiGouMai>* zuanShiGouMai = nullptr;
+    const std::map<int, ZuanShiQiang>* zuanShiQiang = nullptr;
+    float time = 0.0f;  // gold output timer
+
+    PlayerWeapon() = default;
+    PlayerWeapon(const PlayerWeapon& other);
+
+    void Awake() override;
+    void Update() override;
+
+    // "gongji", "tiaoyue", "xingzou"; anything else is "daiji".
+    void SetState(const std::string& name);
+    void TiaoYueOver();
+    void AngleTZ();
+    void Frie(int lv);
+};
+
+}  // namespace vantrel

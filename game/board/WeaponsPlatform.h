@@ -1,0 +1,69 @@
+#pragma once
+// One merge slot of the board: nothing, a box, or a weapon model. Firing positions extend it.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/data/ConfigRows.h"
+
+#include <map>
+
+namespace engine {
+class Animator;
+}
+
+namespace vantrel {
+
+class WeaponsPlatform : public engine::Component {
+  public:
+    engine::ObjectRef weapons;  // the weapon model on the slot, or empty
+    int level = 1;              // weapon level of the weapon, or of the box's contents
+    bool isEquip = true;        // usable: no box on it (a firing position: landed soldier)
+    bool isHave = false;        // a weapon stands on the slot
+    engine::ObjectRef box;      // the box on the slot, or empty
+    engine::Ref<engine::Animator> imageAni;  // floor picture: "show", "select", "equip"
+    int nameId = 0;                          // slot number, from the object's name
+    const std::map<int, ZuanShiGouMai>* zuanShiGouMai = nullptr;
+    const std::map<int, ZuanShiQiang>* zuanShiQiang = nullptr;
+    int boxLv = 0;
+
+    WeaponsPlatform() = default;
+    WeaponsPlatform(const WeaponsPlatform& other);
+
+    void Awake() override;
+    void Start() override;
+
+    void CreateBox(int lv, int boxlv);
+    void CreateBoxRand(int boxlv);
+    void ReleaseBox();
+    void AutoUpBox();
+    void RemoveBox();
+    void DelayToOpen();
+    virtual void CreateWeapon(int lv);
+
+    virtual void IsShowUI(bool isshow);
+    virtual void SelectWeapon();
+    virtual void ReturnWeapon();
+    virtual void DownWeapon(WeaponsPlatform& select);
+    virtual void DelectWeapon();
+    virtual void RecycleWeapon();
+    virtual void CombineWeapons(WeaponsPlatform& select);
+    virtual void SwopWeapons(engine::ObjectRef model, int lv);
+    virtual void PlayCommon();
+    virtual void GameOverAnimation() {}
+    virtual void RecoverAnimation() {}
+
+    void PlayImageAni(int idx);
+    void PlayImageCompound(int lv);
+    void TipsCompound();
+    void CancelCompound();
+    void Show2dImage(bool isshow);
+
+    // The slot holds a weapon model (isHave and a live model).
+    bool HoldsWeapon() const { return isHave && weapons.Get() != nullptr; }
+
+  protected:
+    // A copy of the model template "wuqi/<TuXiang>" of weapon level lv, or null (logged).
+    engine::GameObject* MakeWeaponModel(int lv, engine::GameObject* parent);
+    int WeaponId(int lv) const;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,75 @@
+#pragma once
+// Fire control of one weapon on a firing position: picks a monster, turns to it and fires at
+// the weapon's rate through its shot strategy; switches to the boosted record while super.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/combat/WeaponInfo.h"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vantrel {
+
+class MonsterBase;
+class ShootEffectContext;
+
+// Listeners of a weapon's shots, each kept under an owner so it can be taken off again.
+class FrieEvent {
+  public:
+    using Action = std::function<void(int)>;
+
+    void Add(const void* owner, Action action);
+    // Every action added under owner.
+    void Remove(const void* owner);
+    void Invoke(int weaponId) const;
+    std::size_t Count() const { return actions_.size(); }
+
+  private:
+    std::vector<std::pair<const void*, Action>> actions_;
+};
+
+class FireSystem : public engine::Component {
+  public:
+    float fireRate = 1.0f;
+    int weaponId = 1150;
+    bool onFrie = false;
+    bool aimOver = false;
+    std::unique_ptr<ShootEffectContext> context;
+    std::map<std::string, WeaponInfo> WeaponDic;
+    engine::Ref<MonsterBase> target;
+    engine::ObjectRef muzzle;  // the "Muzzle" child unless set
+    bool superState = false;
+    float superTime = 0.0f;
+    FrieEvent OnFrieEvent;
+    float range = 0.0f;   // 0 takes the reach of the combat tuning data
+    float timing = 0.0f;  // frames since the target was chosen
+    float fireTiming = 0.0f;
+
+    FireSystem();
+    FireSystem(const FireSystem& other);
+    ~FireSystem() override;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void OnFrie() { onFrie = true; }
+    void OnCeaseFrie() { onFrie = false; }
+    void OnChangeWeapon(int weaponId);
+    void SuperState(float duration);
+    void SuperOver();
+
+    // The record of the current weapon id (the fallback record when the table lacks it).
+    const WeaponInfo& CurrentRecord() const;
+    void Aim();
+
+  private:
+    void EnsureTable();
+};
+
+}  // namespace vantrel

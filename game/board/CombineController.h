@@ -5,6 +5,8 @@
 #include "engine/core/Handle.h"
 #include "game/data/ConfigRows.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -81,10 +83,12 @@ class CombineController : public engine::Component {
   private:
     engine::Routine RestoreBoard();
     WeaponsPlatform* FirstFreeSlot() const;
-    void SelectSlot(WeaponsPlatform& slot, bool showSellArea);
+    void SelectSlot(WeaponsPlatform& slot, glm::vec3 hitPoint);
     void DragSelected();
+    void RunHintTimer();
+    void ReleaseSelected();
     void TakeBackDragged();
-    void TapSlot(WeaponsPlatform& slot);
+    void TapSlot(WeaponsPlatform& slot, glm::vec3 hitPoint);
     void GuideStep(int step);
     int HighestWeaponLevel() const;
 };

@@ -4,6 +4,8 @@
 #include "engine/core/Handle.h"
 #include "game/data/ConfigRows.h"
 
+#include <glm/vec3.hpp>
+
 #include <map>
 #include <string>
 
@@ -31,12 +33,21 @@ class PlayerWeapon : public engine::Component {
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
     // "gongji", "tiaoyue", "xingzou"; anything else is "daiji".
     void SetState(const std::string& name);
     void TiaoYueOver();
     void AngleTZ();
     void Frie(int lv);
+
+    // The fire system's side of a weapon change, each a no-op while no fire system is present.
+    void ChangeWeapon(int weaponId);
+    void CeaseFire();
+    void StartFire();
+    void SpeedUp(float seconds);
+    void PlaceMuzzle(glm::vec3 worldPosition);
+    bool IsFiring() const;
 };
 
 }  // namespace vantrel

@@ -1,0 +1,91 @@
+#include "game/board/PlayerWeapon.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/board/BoardLinks.h"
+#include "game/combat/FireSystem.h"
+#include "game/data/GameAllData.h"
+
+namespace vantrel {
+
+PlayerWeapon::PlayerWeapon(const PlayerWeapon& other)
+    : engine::Component(other),
+      weaponParent(other.weaponParent),
+      weaponLv(other.weaponLv),
+      shenzi(other.shenzi),
+      animator(other.animator) {}
+
+void PlayerWeapon::Awake() {
+    zuanShiGouMai = &GameAllData::Instance().GetZuanShiGouMaiData();
+    zuanShiQiang = &GameAllData::Instance().GetZuanShiQiangData();
+    fireSystem = gameObject().GetComponent<FireSystem>();
+}
+
+void PlayerWeapon::OnDestroy() {}
+
+void PlayerWeapon::Update() {
+    time += world().time().deltaTime;
+    if (time > 1.0f) time = 0.0f;
+}
+
+void PlayerWeapon::SetState(const std::string& name) {
+    if (name == "gongji" || name == "tiaoyue" || name == "xingzou")
+        board::SetTrigger(animator, name);
+    else
+        board::SetTrigger(animator, "daiji");
+}
+
+void PlayerWeapon::TiaoYueOver() {
+    engine::GameObject* hand = weaponParent.Get();
+    if (hand && hand->transform().childCount() > 0) StartFire();
+}
+
+void PlayerWeapon::AngleTZ() {
+    try {
+        transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+        engine::GameObject* hand = weaponParent.Get();
+        if (!hand || hand->transform().childCount() == 0) {
+            engine::log::Error().error("AngleTZ error!");
+            return;
+        }
+        engine::GameObject* model = hand->transform().GetChild(0);
+        if (model->transform().childCount() == 0) throw std::runtime_error("no held form");
+        engine::GameObject* held = model->transform().GetChild(0);
+        held->transform().SetRotation(glm::quat(1, 0, 0, 0));
+        engine::GameObject* muzzle = held->Find("Wq_qk");
+        if (!muzzle) throw std::runtime_error("no Wq_qk");
+        PlaceMuzzle(muzzle->transform().position());
+    } catch (...) {
+        engine::log::Error().error("AngleTZ error!");
+        throw;
+    }
+}
+
+void PlayerWeapon::Frie(int /*lv*/) {
+    SetState("gongji");
+}
+
+void PlayerWeapon::ChangeWeapon(int /*weaponId*/) {}
+
+void PlayerWeapon::CeaseFire() {
+    if (FireSystem* fs = fireSystem.Get()) fs->OnCeaseFrie();
+}
+
+void PlayerWeapon::StartFire() {
+    if (FireSystem* fs = fireSystem.Get()) fs->OnFrie();
+}
+
+void PlayerWeapon::SpeedUp(float /*seconds*/) {}
+
+void PlayerWeapon::PlaceMuzzle(glm::vec3 worldPosition) {
+    if (FireSystem* fs = fireSystem.Get())
+        if (engine::GameObject* m = fs->muzzle.Get()) m->transform().SetPosition(worldPosition);
+}
+
+bool PlayerWeapon::IsFiring() const {
+    const FireSystem* fs = fireSystem.Get();
+    return fs && fs->onFrie;
+}
+
+}  // namespace vantrel

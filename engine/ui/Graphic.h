@@ -16,6 +16,10 @@ class Graphic : public engine::Component {
     // from reaching anything beneath it.
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+    // The look a control puts on its target graphic (normal, pressed, disabled); multiplies
+    // into color() when drawn, so a caller's own colour survives a press.
+    glm::vec4 tint() const { return tint_; }
+    void SetTint(glm::vec4 t) { tint_ = t; }
 
   protected:
     Graphic() = default;
@@ -23,6 +27,7 @@ class Graphic : public engine::Component {
 
   private:
     glm::vec4 color_{1.0f, 1.0f, 1.0f, 1.0f};
+    glm::vec4 tint_{1.0f, 1.0f, 1.0f, 1.0f};
     bool raycastTarget_ = true;
 };
 

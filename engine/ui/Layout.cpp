@@ -1,0 +1,191 @@
+#include "engine/ui/Layout.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine::ui {
+
+namespace {
+
+std::array<glm::vec2, 4> Corners(const glm::mat4& m, const Rect& r) {
+    const glm::vec2 lo = r.min, hi = r.max();
+    const glm::vec2 local[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
+    std::array<glm::vec2, 4> out;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4 w = m * glm::vec4(local[i], 0.0f, 1.0f);
+        out[i] = {w.x, w.y};
+    }
+    return out;
+}
+
+glm::mat4 LocalMatrix(const Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(glm::mat4(1.0f), t.localScale());
+}
+
+Rect Bounds(const std::array<glm::vec2, 4>& c) {
+    glm::vec2 lo = c[0], hi = c[0];
+    for (const glm::vec2& p : c) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo, hi - lo};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const glm::vec2 lo = glm::max(a.min, b.min);
+    const glm::vec2 hi = glm::max(lo, glm::min(a.max(), b.max()));
+    return {lo, hi - lo};
+}
+
+// One pass over the components: the rectangle, groups, masks and the drawn graphic.
+RectTransform* Scan(const GameObject& obj, UiNode& state, bool& masks) {
+    RectTransform* rt = nullptr;
+    state.graphic = nullptr;
+    masks = false;
+    for (const auto& c : obj.components()) {
+        Component* comp = c.get();
+        if (auto* r = dynamic_cast<RectTransform*>(comp)) {
+            if (!rt) rt = r;
+        } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
+            if (!state.graphic && gr->enabled()) state.graphic = gr;
+        } else if (auto* g = dynamic_cast<const CanvasGroup*>(comp)) {
+            if (!g->enabled()) continue;
+            state.alpha *= g->alpha;
+            state.interactable = state.interactable && g->interactable;
+            state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+        } else if (auto* m = dynamic_cast<const RectMask*>(comp)) {
+            masks = masks || m->enabled();
+        }
+    }
+    return rt;
+}
+
+void ApplyMask(bool masks, UiNode& state) {
+    if (!masks) return;
+    const Rect own = Bounds(state.corners);
+    state.clipRect = state.clipped ? Intersect(state.clipRect, own) : own;
+    state.clipped = true;
+}
+
+}  // namespace
+
+void PlaceInParent(const RectTransform& rt, const Rect& parentRect, glm::vec2& localPos,
+                   Rect& rect) {
+    const glm::vec2 aMin = parentRect.min + rt.anchorMin * parentRect.size;
+    const glm::vec2 aMax = parentRect.min + rt.anchorMax * parentRect.size;
+    const glm::vec2 size = aMax - aMin + rt.sizeDelta;
+    localPos = aMin + (aMax - aMin) * rt.pivot + rt.anchoredPosition;
+    rect = {-rt.pivot * size, size};
+}
+
+bool QuadContains(const std::array<glm::vec2, 4>& corners, glm::vec2 p) {
+    float sign = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 a = corners[i], b = corners[(i + 1) % 4];
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (cross == 0.0f) continue;
+        if (sign == 0.0f)
+            sign = cross;
+        else if ((cross > 0.0f) != (sign > 0.0f))
+            return false;
+    }
+    return sign != 0.0f;
+}
+
+void LayoutPass::Run(World& world, std::vector<UiNode>& out) {
+    out.clear();
+    const glm::vec2 screen(world.screenSize());
+    int index = 0;
+    for (Canvas* canvas : Canvas::Active(world)) {
+        GameObject& obj = canvas->gameObject();
+        float scale = 1.0f;
+        if (auto* scaler = obj.GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+            scale = scaler->ScaleFactorFor(screen);
+        canvas->scaleFactor_ = scale;
+        canvas->size_ = screen / scale;
+
+        // The overlay ignores whatever the canvas object hangs under; its Transform is set so
+        // that world positions below it are screen pixels.
+        Transform& t = obj.transform();
+        const glm::vec3 centre(screen * 0.5f, 0.0f);
+        if (t.parent())
+            t.SetPosition(centre);
+        else
+            t.SetLocalPosition(centre);
+        t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        t.SetLocalScale({scale, scale, 1.0f});
+        const glm::mat4 toScreen =
+            glm::scale(glm::translate(glm::mat4(1.0f), centre), {scale, scale, 1.0f});
+        const Rect rect{-canvas->size_ * 0.5f, canvas->size_};
+
+        UiNode node;
+        node.object = &obj;
+        node.canvas = canvas;
+        node.canvasIndex = index++;
+        node.scaleFactor = scale;
+        node.rect = rect;
+        node.corners = Corners(toScreen, rect);
+        bool masks = false;
+        if (auto* rt = Scan(obj, node, masks)) {
+            rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+            rt->pivot = {0.5f, 0.5f};
+            rt->anchoredPosition = glm::vec2(0.0f);
+            rt->sizeDelta = canvas->size_;
+            rt->rect_ = rect;
+            rt->corners_ = node.corners;
+            rt->localToScreen_ = toScreen;
+            rt->written_ = false;
+            node.rectTransform = rt;
+        }
+        ApplyMask(masks, node);
+        out.push_back(node);
+        for (GameObject* child : t.children()) Walk(*child, toScreen, rect, node, out);
+    }
+}
+
+void LayoutPass::Walk(GameObject& obj, const glm::mat4& parentToScreen, const Rect& parentRect,
+                      UiNode state, std::vector<UiNode>& out) {
+    if (!obj.activeSelf() || obj.destroyRequested()) return;
+    Transform& t = obj.transform();
+    bool masks = false;
+    RectTransform* rt = Scan(obj, state, masks);
+    Rect rect;
+    if (rt) {
+        const glm::vec3 lp = t.localPosition();
+        const glm::vec2 current(lp.x, lp.y);
+        if (rt->written_ && current != rt->writtenLocal_)
+            rt->anchoredPosition += current - rt->writtenLocal_;
+        glm::vec2 pos;
+        PlaceInParent(*rt, parentRect, pos, rect);
+        t.SetLocalPosition({pos, lp.z});
+        rt->writtenLocal_ = pos;
+        rt->written_ = true;
+    } else {
+        rect = {-parentRect.size * 0.5f, parentRect.size};
+    }
+    const glm::mat4 toScreen = parentToScreen * LocalMatrix(t);
+    state.object = &obj;
+    state.rectTransform = rt;
+    state.rect = rect;
+    state.corners = Corners(toScreen, rect);
+    if (rt) {
+        rt->rect_ = rect;
+        rt->corners_ = state.corners;
+        rt->localToScreen_ = toScreen;
+    }
+    ApplyMask(masks, state);
+    out.push_back(state);
+    for (GameObject* child : t.children()) Walk(*child, toScreen, rect, state, out);
+}
+
+void UpdateLayout(World& world) {
+    std::vector<UiNode> nodes;
+    LayoutPass::Run(world, nodes);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,83 @@
+#pragma once
+// Pointer-driven widgets. The event system delivers presses, drags and clicks to the first
+// PointerTarget found from the hit element up through its parents, so a label on a button
+// clicks the button and a button inside a scroll view still lets the view be dragged.
+#include "engine/core/Component.h"
+#include "engine/ui/Graphic.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine::ui {
+
+struct PointerEvent {
+    glm::vec2 position{0.0f};       // screen pixels, origin bottom-left
+    glm::vec2 pressPosition{0.0f};  // where the press began
+    glm::vec2 delta{0.0f};          // movement since the previous event of this press
+};
+
+class PointerTarget : public engine::Component {
+  public:
+    virtual bool WantsClick() const { return false; }
+    virtual bool WantsDrag() const { return false; }
+    // Keeps the keyboard focus after a click (an input field).
+    virtual bool TakesFocus() const { return false; }
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+    virtual void OnBeginDrag(const PointerEvent&) {}
+    virtual void OnDrag(const PointerEvent&) {}
+    virtual void OnEndDrag(const PointerEvent&) {}
+    // Keys typed while this target has the focus (an input field).
+    virtual void OnKey(const std::string&) {}
+    virtual void OnFocusLost() {}
+
+  protected:
+    PointerTarget() = default;
+    PointerTarget(const PointerTarget& other) = default;
+};
+
+// A control with an interactable flag and the looks of its states on a target graphic.
+class Selectable : public PointerTarget {
+  public:
+    bool WantsClick() const override { return true; }
+
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool on);
+    // Own flag, active and enabled, and no canvas group above turning interaction off.
+    bool IsInteractable() const;
+
+    // The graphic that shows the state; when unset, the first graphic on this object.
+    Ref<Graphic> targetGraphic;
+    glm::vec4 normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+    glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    bool pressed() const { return pressed_; }
+    // Called by the event system.
+    void SetPressed(bool pressed);
+    // Puts the state's colour on the target graphic; groupInteractable is what canvas
+    // groups above allow.
+    void ApplyTint(bool groupInteractable);
+
+    void OnEnable() override { ApplyTint(GroupsAllowInteraction()); }
+    void OnDisable() override { pressed_ = false; }
+
+  protected:
+    Selectable() = default;
+    Selectable(const Selectable& other)
+        : PointerTarget(other),
+          targetGraphic(other.targetGraphic),
+          normalColor(other.normalColor),
+          pressedColor(other.pressedColor),
+          disabledColor(other.disabledColor),
+          interactable_(other.interactable_) {}
+
+    bool GroupsAllowInteraction() const;
+
+  private:
+    bool interactable_ = true;
+    bool pressed_ = false;
+};
+
+}  // namespace engine::ui

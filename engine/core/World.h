@@ -91,6 +91,7 @@ class World {
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Input& input() { return input_; }
+    const Input& input() const { return input_; }
     Scheduler& scheduler() { return *scheduler_; }
     KeyValueStore& store() { return *store_; }
     Random& random() { return random_; }

@@ -1,0 +1,83 @@
+#pragma once
+// Scripted input for headless runs: JSON lines, one event each, `t` in seconds of game time.
+//   {"t": 0.5, "press": [360, 900]}  {"t": 0.6, "move": [380, 700]}  {"t": 0.7, "release": [380,
+//   700]}
+//   {"t": 1.0, "tap": {"slot": 3}}   {"t": 2.0, "drag": {"from": 2, "to": 3}}
+//   {"t": 3.0, "click": "GameSprite/buy"}   {"t": 4.0, "key": "Escape"}
+// Screen points are pixels of the 720 x 1280 reference screen, origin at the top-left as a
+// tester reads a screenshot; they are turned into the engine's bottom-left pixels on play.
+// Slots and widgets are resolved by the game through the hooks, at the moment they play.
+#include <glm/vec2.hpp>
+
+#include <functional>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+struct ScriptEvent {
+    enum class Kind { Press, Move, Release, Key, Tap, Drag, Click };
+    double t = 0.0;
+    Kind kind = Kind::Press;
+    glm::vec2 point{0.0f};  // reference-screen pixels, top-left origin
+    int slot = 0, from = 0, to = 0;
+    std::string text;  // key name or widget path
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;
+};
+
+// Parses a whole script; the first malformed line stops it with its line number.
+bool ParseInputScript(std::istream& in, std::vector<ScriptEvent>& out, ScriptError& error);
+
+struct ScriptHooks {
+    // Engine screen point (bottom-left pixels) of a board slot, or none.
+    std::function<std::optional<glm::vec2>(int slot)> slotPoint;
+    // Clicks the widget at the object path; false when there is none.
+    std::function<bool(const std::string& path)> click;
+};
+
+// Feeds due events into the world's input before each frame.
+class ScriptPlayer {
+  public:
+    ScriptPlayer(std::vector<ScriptEvent> events, ScriptHooks hooks);
+    void BeforeFrame(World& world);
+    bool finished() const { return next_ >= events_.size() && pending_.empty(); }
+
+  private:
+    struct Raw {
+        double t;
+        int kind;  // Input::EventKind
+        glm::vec2 point;
+        std::string key;
+    };
+    void Expand(World& world, const ScriptEvent& e);
+
+    std::vector<ScriptEvent> events_;
+    ScriptHooks hooks_;
+    size_t next_ = 0;
+    std::vector<Raw> pending_;  // taps and drags spread over the following frames
+};
+
+// Writes the pointer and key events of a run in the script format.
+class ScriptRecorder {
+  public:
+    explicit ScriptRecorder(std::ostream& out) : out_(out) {}
+    // Call after each frame's input was applied (the events of World::input().FrameEvents()).
+    void AfterInput(const World& world);
+
+  private:
+    std::ostream& out_;
+};
+
+glm::vec2 ReferenceToScreen(const World& world, glm::vec2 referenceTopLeft);
+glm::vec2 ScreenToReference(const World& world, glm::vec2 screenBottomLeft);
+
+}  // namespace engine

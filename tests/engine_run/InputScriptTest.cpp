@@ -1,0 +1,111 @@
+#include "engine/core/World.h"
+#include "engine/run/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace engine;
+
+namespace {
+
+TEST(InputScript, MalformedLinesAreReportedWithTheirNumber) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{\"t\": 1, \"press\": [1, 2]}\n{\"t\": 2, \"press\": [1]}\n", 2,
+         "\"press\" needs [x, y]"},
+        {"\n{\"t\": 1, \"tap\": {\"slot\": \"3\"}}\n", 2, "\"tap\" needs {\"slot\": N}"},
+        {"{\"press\": [1, 2]}\n", 1, "missing number \"t\""},
+        {"{\"t\": 1, \"jump\": true}\n", 1, "no event"},
+        {"{\"t\": 1, \"press\": [1, 2]}\nnot json\n", 2, "not JSON"},
+        {"{\"t\": -1, \"key\": \"Escape\"}\n", 1, "negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::istringstream in(c.text);
+        std::vector<ScriptEvent> events;
+        ScriptError error;
+        EXPECT_FALSE(ParseInputScript(in, events, error));
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+    }
+}
+
+struct PointerLog : Component {
+    std::vector<std::string> seen;
+    void Update() override {
+        const Input& in = world().input();
+        if (in.PointerDown()) seen.push_back("down");
+        if (in.PointerUp()) seen.push_back("up");
+        if (in.KeyDown("Escape")) seen.push_back("esc");
+    }
+};
+
+TEST(InputScript, TapAndDragBecomePressMoveReleaseOnSeparateFrames) {
+    World world;
+    auto* log = world.CreateObject("log")->AddComponent<PointerLog>();
+    std::istringstream in(
+        "{\"t\": 0.5, \"tap\": {\"slot\": 3}}\n{\"t\": 1.0, \"drag\": {\"from\": 2, \"to\": 3}}\n"
+        "{\"t\": 2.0, \"key\": \"Escape\"}\n");
+    std::vector<ScriptEvent> events;
+    ScriptError error;
+    ASSERT_TRUE(ParseInputScript(in, events, error));
+    std::vector<int> asked;
+    ScriptPlayer player(events, {[&](int slot) -> std::optional<glm::vec2> {
+                                     asked.push_back(slot);
+                                     return glm::vec2(100.0f * slot, 50.0f);
+                                 },
+                                 {}});
+    glm::vec2 releasedAt{0.0f};
+    for (int i = 0; i < 150; ++i) {
+        player.BeforeFrame(world);
+        world.Step(1.0f / 45.0f);
+        if (world.input().PointerUp()) releasedAt = world.input().PointerPosition();
+    }
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(log->seen, (std::vector<std::string>{"down", "up", "down", "up", "esc"}));
+    EXPECT_EQ(asked, (std::vector<int>{3, 2, 3}));
+    EXPECT_EQ(releasedAt, glm::vec2(300.0f, 50.0f));
+}
+
+TEST(InputScript, ARecordingReplaysTheSameInputOnTheSameFrames) {
+    std::ostringstream recorded;
+    std::vector<std::pair<int64_t, glm::vec2>> original, replayed;
+    {
+        World world;
+        ScriptRecorder recorder(recorded);
+        for (int i = 0; i < 40; ++i) {
+            if (i == 5) world.input().QueuePress({100.0f, 200.0f});
+            if (i == 9) world.input().QueueMove({150.0f, 250.0f});
+            if (i == 12) world.input().QueueRelease({160.0f, 260.0f});
+            world.Step(1.0f / 45.0f);
+            recorder.AfterInput(world);
+            if (world.input().PointerDown() || world.input().PointerUp())
+                original.emplace_back(world.time().frameCount, world.input().PointerPosition());
+        }
+    }
+    World world;
+    std::istringstream in(recorded.str());
+    std::vector<ScriptEvent> events;
+    ScriptError error;
+    ASSERT_TRUE(ParseInputScript(in, events, error)) << error.message;
+    ScriptPlayer player(events, {});
+    for (int i = 0; i < 40; ++i) {
+        player.BeforeFrame(world);
+        world.Step(1.0f / 45.0f);
+        if (world.input().PointerDown() || world.input().PointerUp())
+            replayed.emplace_back(world.time().frameCount, world.input().PointerPosition());
+    }
+    ASSERT_EQ(replayed.size(), original.size());
+    for (size_t i = 0; i < original.size(); ++i) {
+        EXPECT_EQ(replayed[i].first, original[i].first);
+        EXPECT_NEAR(replayed[i].second.x, original[i].second.x, 0.1f);
+        EXPECT_NEAR(replayed[i].second.y, original[i].second.y, 0.1f);
+    }
+}
+
+}  // namespace

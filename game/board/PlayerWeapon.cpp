@@ -19,7 +19,6 @@ PlayerWeapon::PlayerWeapon(const PlayerWeapon& other)
 void PlayerWeapon::Awake() {
     zuanShiGouMai = &GameAllData::Instance().GetZuanShiGouMaiData();
     zuanShiQiang = &GameAllData::Instance().GetZuanShiQiangData();
-    fireSystem = gameObject().GetComponent<FireSystem>();
 }
 
 void PlayerWeapon::OnDestroy() {}

@@ -1,0 +1,229 @@
+#include "content/board/BoardContent.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/board/BoardLinks.h"
+#include "game/board/CombineController.h"
+#include "game/board/PlayerPlatform.h"
+#include "game/board/PlayerWeapon.h"
+#include "game/board/WeaponsPlatform.h"
+#include "game/data/GameAllData.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace vantrel::content {
+
+namespace {
+
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::MeshShape;
+
+constexpr float kSlotSpacing = 2.0f;
+constexpr float kFrontRowZ = -2.5f;
+constexpr float kBackRowZ = -4.7f;
+constexpr float kFiringLineZ = 0.6f;
+constexpr float kFiringSpacing = 1.5f;
+
+GameObject* Part(engine::World& world, GameObject& parent, const std::string& name, MeshShape shape,
+                 glm::vec4 colour, glm::vec3 position, glm::vec3 scale) {
+    GameObject* obj = world.CreateObject(name, &parent);
+    obj->transform().SetLocalPosition(position);
+    auto* mesh = obj->AddComponent<MeshRenderer>(shape, colour);
+    mesh->SetMeshScale(scale);
+    return obj;
+}
+
+// A colour per weapon level, walking round the hue circle.
+glm::vec4 LevelColour(int lv) {
+    const float h = std::fmod(lv * 0.137f, 1.0f) * 6.0f;
+    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
+    glm::vec3 c(0.0f);
+    switch (static_cast<int>(h)) {
+        case 0:
+            c = {1, x, 0};
+            break;
+        case 1:
+            c = {x, 1, 0};
+            break;
+        case 2:
+            c = {0, 1, x};
+            break;
+        case 3:
+            c = {0, x, 1};
+            break;
+        case 4:
+            c = {x, 0, 1};
+            break;
+        default:
+            c = {1, 0, x};
+            break;
+    }
+    const float shade = 0.55f + 0.45f * static_cast<float>((lv - 1) / 6) / 4.0f;
+    return {c * shade, 1.0f};
+}
+
+// Weapon model: child 0 the held gun (muzzle "Wq_qk" at the barrel's end), child 1 the
+// standing board piece. Shape and size change with the level, colour with every level.
+void BuildWeapon(engine::World& world, GameObject& root, int tuXiang) {
+    static constexpr std::array<MeshShape, 5> kShapes = {MeshShape::Box, MeshShape::Cylinder,
+                                                         MeshShape::Capsule, MeshShape::Sphere,
+                                                         MeshShape::Quad};
+    const glm::vec4 colour = LevelColour(tuXiang);
+    const MeshShape accent = kShapes[(tuXiang - 1) % kShapes.size()];
+    const float size = 0.5f + 0.02f * static_cast<float>(tuXiang);
+
+    GameObject* held = world.CreateObject("held", &root);
+    Part(world, *held, "body", MeshShape::Box, colour, {0, 0, 0}, {0.15f, 0.2f, 0.6f * size});
+    Part(world, *held, "barrel", MeshShape::Cylinder, colour * 0.7f, {0, 0.05f, 0.45f * size},
+         {0.06f, 0.2f * size, 0.06f})
+        ->transform()
+        .SetLocalEulerAngles({90, 0, 0});
+    GameObject* muzzle = world.CreateObject("Wq_qk", held);
+    muzzle->transform().SetLocalPosition({0, 0.05f, 0.7f * size});
+
+    GameObject* board = world.CreateObject("board", &root);
+    Part(world, *board, "base", MeshShape::Cylinder, colour * 0.6f, {0, 0.05f, 0},
+         {0.9f, 0.05f, 0.9f});
+    Part(world, *board, "piece", accent, colour, {0, 0.45f, 0}, glm::vec3(size));
+    // The board form is what a merge slot shows.
+    held->SetActive(false);
+}
+
+void BuildBox(engine::World& world, GameObject& root, int boxLevel) {
+    struct Look {
+        MeshShape shape;
+        glm::vec4 colour;
+        glm::vec3 scale;
+    };
+    static const std::array<Look, 6> kLooks = {{
+        {MeshShape::Box, {0.55f, 0.36f, 0.17f, 1}, {1.1f, 0.8f, 1.1f}},       // timed
+        {MeshShape::Box, {0.2f, 0.45f, 0.85f, 1}, {1.2f, 0.9f, 0.9f}},        // bought
+        {MeshShape::Cylinder, {0.2f, 0.75f, 0.35f, 1}, {1.0f, 0.45f, 1.0f}},  // advert
+        {MeshShape::Capsule, {0.6f, 0.3f, 0.85f, 1}, {0.9f, 0.5f, 0.9f}},     // diamonds
+        {MeshShape::Box, {0.9f, 0.12f, 0.12f, 1}, {1.3f, 1.0f, 1.3f}},        // red box
+        {MeshShape::Sphere, {0.95f, 0.55f, 0.1f, 1}, {1.0f, 1.0f, 1.0f}},     // red contents
+    }};
+    const Look& look = kLooks[boxLevel - 1];
+    Part(world, root, "shell", look.shape, look.colour, {0, 0.5f * look.scale.y, 0}, look.scale);
+    Part(world, root, "band", MeshShape::Box, {0.95f, 0.85f, 0.3f, 1}, {0, 0.5f * look.scale.y, 0},
+         {0.2f, look.scale.y * 1.02f, look.scale.z * 1.02f});
+}
+
+void BuildSoldier(engine::World& world, GameObject& root, int kind) {
+    static const std::array<glm::vec4, 3> kUniforms = {
+        {{0.3f, 0.45f, 0.25f, 1}, {0.25f, 0.3f, 0.5f, 1}, {0.5f, 0.4f, 0.3f, 1}}};
+    Part(world, root, "body", MeshShape::Capsule, kUniforms[kind], {0, 0.8f, 0},
+         {0.5f, 0.4f, 0.5f});
+    Part(world, root, "head", MeshShape::Sphere, {0.9f, 0.75f, 0.6f, 1}, {0, 1.75f, 0},
+         glm::vec3(0.4f));
+    GameObject* hand = world.CreateObject("hand", &root);
+    hand->transform().SetLocalPosition({0.25f, 1.1f, 0.35f});
+    GameObject* rope = Part(world, root, "shenzi", MeshShape::Cylinder, {0.8f, 0.7f, 0.5f, 1},
+                            {0, 9.0f, 0}, {0.05f, 4.5f, 0.05f});
+    rope->SetActive(false);
+    auto* soldier = root.AddComponent<PlayerWeapon>();
+    soldier->weaponParent = hand->ref();
+    soldier->shenzi = rope->ref();
+}
+
+void BuildFireUp(engine::World& world, GameObject& root) {
+    Part(world, root, "glow", MeshShape::Cylinder, {1.0f, 0.5f, 0.1f, 1}, {0, 0.05f, 0},
+         {2.4f, 0.05f, 2.4f});
+}
+
+void Register(engine::World& world, const std::string& path,
+              std::function<void(engine::World&, GameObject&)> build) {
+    if (world.resources().Exists(path)) return;
+    world.resources().RegisterTemplate(path,
+                                       [&world, build](GameObject& root) { build(world, root); });
+}
+
+GameObject* SlotObject(engine::World& world, GameObject& parent, int number, glm::vec3 position,
+                       glm::vec3 size, glm::vec4 colour) {
+    GameObject* slot = world.CreateObject(std::to_string(number), &parent);
+    slot->SetLayer(board::kCombineLayer);
+    slot->transform().SetLocalPosition(position);
+    Part(world, *slot, "image", MeshShape::Box, colour, {0, -0.05f, 0}, size);
+    return slot;
+}
+
+}  // namespace
+
+void RegisterBoardTemplates(engine::World& world) {
+    for (int b = 1; b <= 6; ++b)
+        Register(world, "board/box" + std::to_string(b),
+                 [b](engine::World& w, GameObject& root) { BuildBox(w, root, b); });
+    for (int k = 0; k < 3; ++k)
+        Register(world, "board/soldier" + std::to_string(k + 1),
+                 [k](engine::World& w, GameObject& root) { BuildSoldier(w, root, k); });
+    Register(world, "board/fireUp", BuildFireUp);
+    for (const auto& [lv, row] : GameAllData::Instance().GetZuanShiGouMaiData()) {
+        const int tuXiang = row.TuXiang;
+        Register(world, "wuqi/" + std::to_string(tuXiang),
+                 [tuXiang](engine::World& w, GameObject& root) { BuildWeapon(w, root, tuXiang); });
+    }
+}
+
+void BuildCamera(engine::World& world) {
+    if (world.FindWithTag("MainCamera")) return;
+    GameObject* cam = world.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0.0f, 15.0f, -15.5f});
+    cam->transform().LookAt({0.0f, 0.0f, 4.0f});
+    cam->AddComponent<engine::Camera>()->SetFieldOfView(60.0f);
+}
+
+void BuildBoard(engine::World& world) {
+    if (CombineController::instance) return;
+    RegisterBoardTemplates(world);
+    world.Build([&] {
+        GameObject* root = world.CreateObject("CombineController");
+        auto* ctl = root->AddComponent<CombineController>();
+        for (int b = 1; b <= 6; ++b)
+            ctl->box.push_back(world.resources().LoadTemplate("board/box" + std::to_string(b)));
+        for (int k = 1; k <= 3; ++k)
+            ctl->players.push_back(
+                world.resources().LoadTemplate("board/soldier" + std::to_string(k)));
+        GameObject* fireUp = world.resources().LoadTemplate("board/fireUp");
+
+        for (const char* name : {"guide1", "guide2"}) {
+            GameObject* hint =
+                Part(world, *root, name, MeshShape::Box, {1, 1, 0.3f, 1},
+                     {0, 0.02f, name[5] == '1' ? kFrontRowZ : kFiringLineZ}, {10.0f, 0.02f, 0.3f});
+            hint->SetActive(false);
+        }
+
+        GameObject* road = Part(world, *root, "Road", MeshShape::Box, {0.35f, 0.35f, 0.38f, 1},
+                                {0, -0.2f, 25.0f}, {14.0f, 0.2f, 70.0f});
+        road->SetLayer(board::kRoadLayer);
+
+        GameObject* slots = world.CreateObject("Board", root);
+        for (int i = 0; i < 10; ++i) {
+            const float x = (static_cast<float>(i % 5) - 2.0f) * kSlotSpacing;
+            const float z = i < 5 ? kFrontRowZ : kBackRowZ;
+            GameObject* slot = SlotObject(world, *slots, i + 1, {x, 0, z}, {1.8f, 0.1f, 1.8f},
+                                          {0.55f, 0.6f, 0.65f, 1});
+            ctl->weaponsPlatforms.emplace_back(slot->AddComponent<WeaponsPlatform>());
+        }
+
+        GameObject* line = world.CreateObject("FiringLine", root);
+        for (int i = 0; i < 7; ++i) {
+            const float x = (static_cast<float>(i) - 3.0f) * kFiringSpacing;
+            GameObject* pos = SlotObject(world, *line, i + 11, {x, 0, kFiringLineZ},
+                                         {1.35f, 0.1f, 1.35f}, {0.45f, 0.5f, 0.35f, 1});
+            auto* pp = pos->AddComponent<PlayerPlatform>();
+            pp->fireUpClone = fireUp;
+            ctl->playerPlatforms.emplace_back(pp);
+        }
+    });
+}
+
+}  // namespace vantrel::content

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/board/BoardLinks.h"
@@ -152,6 +153,9 @@ GameObject* SlotObject(engine::World& world, GameObject& parent, int number, glm
     slot->SetLayer(board::kCombineLayer);
     slot->transform().SetLocalPosition(position);
     Part(world, *slot, "image", MeshShape::Box, colour, {0, -0.05f, 0}, size);
+    auto* hitBox = slot->AddComponent<engine::BoxCollider>();
+    hitBox->SetSize({size.x, 0.6f, size.z});
+    hitBox->SetCenter({0, 0.3f, 0});
     return slot;
 }
 
@@ -204,6 +208,7 @@ void BuildBoard(engine::World& world) {
         GameObject* road = Part(world, *root, "Road", MeshShape::Box, {0.35f, 0.35f, 0.38f, 1},
                                 {0, -0.2f, 25.0f}, {14.0f, 0.2f, 70.0f});
         road->SetLayer(board::kRoadLayer);
+        road->AddComponent<engine::BoxCollider>()->SetSize({14.0f, 0.2f, 70.0f});
 
         GameObject* slots = world.CreateObject("Board", root);
         for (int i = 0; i < 10; ++i) {

@@ -1,22 +1,33 @@
 #include "game/board/BoardLinks.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 
 namespace vantrel::board {
 
-std::optional<BoardHit> PointerRay(engine::World& world, int /*layerMask*/) {
+std::optional<BoardHit> PointerRay(engine::World& world, int layerMask) {
     engine::Camera* cam = engine::Camera::Main(world);
-    if (!cam) return std::nullopt;
-    return std::nullopt;
+    engine::PhysicsWorld* physics = world.GetSystem<engine::PhysicsWorld>();
+    if (!cam || !physics) return std::nullopt;
+    const engine::Ray ray = cam->ScreenPointToRay(world.input().PointerPosition());
+    engine::RaycastHit hit;
+    if (!physics->Raycast(ray.origin, ray.direction, hit, kRayLength,
+                          static_cast<uint32_t>(layerMask)))
+        return std::nullopt;
+    return BoardHit{hit.gameObject, hit.point};
 }
 
-bool PointerOverUI(engine::World& /*world*/) {
-    return false;
+bool PointerOverUI(engine::World& world) {
+    engine::ui::EventSystem* events = world.GetSystem<engine::ui::EventSystem>();
+    return events && events->IsPointerOverUI();
 }
 
-std::string PointerUIName(engine::World& /*world*/) {
-    return {};
+std::string PointerUIName(engine::World& world) {
+    engine::ui::EventSystem* events = world.GetSystem<engine::ui::EventSystem>();
+    engine::GameObject* hit = events ? events->FirstHit() : nullptr;
+    return hit ? hit->name() : std::string();
 }
 
 void SetTrigger(const engine::Ref<engine::Animator>& /*animator*/, const std::string& /*trigger*/) {

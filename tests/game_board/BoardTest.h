@@ -3,7 +3,9 @@
 #include "content/board/BoardContent.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "game/board/CombineController.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/board/WeaponsPlatform.h"
@@ -20,7 +22,10 @@ inline constexpr float kFrame = 1.0f / 45.0f;
 
 class BoardWorld {
   public:
-    explicit BoardWorld(engine::WorldOptions options = {}) : world(std::move(options)) {}
+    explicit BoardWorld(engine::WorldOptions options = {}) : world(std::move(options)) {
+        world.AddSystem<engine::PhysicsWorld>();
+        world.AddSystem<engine::ui::EventSystem>(world);
+    }
 
     // Saved values before the board exists, as a returning player has them.
     void Build() {

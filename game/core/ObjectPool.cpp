@@ -1,0 +1,142 @@
+#include "game/core/ObjectPool.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <stdexcept>
+
+namespace vantrel {
+
+// ---------------------------------------------------------------- SubPool
+
+SubPool::SubPool(engine::ObjectRef pref, std::string name)
+    : m_Pref(std::move(pref)), name_(std::move(name)) {}
+
+engine::GameObject* SubPool::Spawn() {
+    engine::GameObject* chosen = nullptr;
+    // Members destroyed by other code stay listed; they are skipped here.
+    for (const engine::ObjectRef& ref : subPool) {
+        engine::GameObject* obj = ref.Get();
+        if (obj && !obj->destroyRequested() && !obj->activeSelf()) chosen = obj;
+    }
+    if (!chosen) {
+        const engine::GameObject* pref = m_Pref.Get();
+        if (!pref)
+            throw std::runtime_error("ObjectPool: no template for '" + name_ +
+                                     "' (nothing loads under that name)");
+        chosen = pref->world().Instantiate(*pref, cache, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        subPool.emplace_back(chosen);
+    }
+    chosen->SetActive(true);
+    if (IReusable* reusable = chosen->GetComponent<IReusable>()) reusable->Spawn();
+    return chosen;
+}
+
+void SubPool::UnSpawn(engine::GameObject* obj) {
+    if (!ContainObjectInSubPool(obj)) return;
+    if (IReusable* reusable = obj->GetComponent<IReusable>()) reusable->UnSpawn();
+    obj->SetActive(false);
+}
+
+void SubPool::UnSpawnAllObject() {
+    for (size_t i = 0; i < subPool.size(); ++i) {
+        engine::GameObject* obj = subPool[i].Get();
+        if (obj && obj->activeSelf()) UnSpawn(obj);
+    }
+}
+
+bool SubPool::ContainObjectInSubPool(const engine::GameObject* obj) const {
+    if (!obj) return false;
+    for (const engine::ObjectRef& ref : subPool)
+        if (ref.handle() == obj->handle()) return true;
+    return false;
+}
+
+void SubPool::Clear() {
+    for (const engine::ObjectRef& ref : subPool)
+        if (engine::GameObject* obj = ref.Get()) obj->world().Destroy(obj);
+    subPool.clear();
+}
+
+// ---------------------------------------------------------------- ObjectPool
+
+engine::GameObject* ObjectPool::Spawn(std::string_view objName) {
+    auto it = Pools.find(objName);
+    if (it == Pools.end()) {
+        RegisterSubPool(objName);
+        it = Pools.find(objName);
+    }
+    return it->second.Spawn();
+}
+
+engine::GameObject* ObjectPool::Spawn(const engine::GameObject& prefab) {
+    auto it = Pools.find(prefab.name());
+    if (it == Pools.end()) {
+        RegisterSubPool(prefab);
+        it = Pools.find(prefab.name());
+    }
+    return it->second.Spawn();
+}
+
+void ObjectPool::RegisterSubPool(std::string_view objName) {
+    std::string key(objName);
+    // A path that loads nothing still gets its sub-pool; its spawns fail until Clear.
+    engine::GameObject* pref = world().resources().LoadTemplate(key);
+    Pools.insert_or_assign(key, SubPool(engine::ObjectRef(pref), key));
+}
+
+void ObjectPool::RegisterSubPool(const engine::GameObject& prefab) {
+    Pools.insert_or_assign(prefab.name(), SubPool(engine::ObjectRef(&prefab), prefab.name()));
+}
+
+bool ObjectPool::UnSpawn(engine::GameObject* obj) {
+    for (auto& [key, pool] : Pools) {
+        if (!pool.ContainObjectInSubPool(obj)) continue;
+        pool.UnSpawn(obj);
+        return true;
+    }
+    return false;
+}
+
+void ObjectPool::UnSpawnAllObject() {
+    for (auto& [key, pool] : Pools) pool.UnSpawnAllObject();
+}
+
+void ObjectPool::Clear() {
+    for (auto& [key, pool] : Pools) pool.Clear();
+    Pools.clear();
+}
+
+void ObjectPool::SetCashePos(std::string_view objName, glm::vec3 position) {
+    auto it = Pools.find(objName);
+    if (it == Pools.end()) {
+        RegisterSubPool(objName);
+        it = Pools.find(objName);
+    }
+    it->second.SetCashePos(position);
+}
+
+const SubPool* ObjectPool::FindSubPool(std::string_view key) const {
+    auto it = Pools.find(key);
+    return it == Pools.end() ? nullptr : &it->second;
+}
+
+// ---------------------------------------------------------------- BulletReusable
+
+void BulletReusable::Spawn() {
+    engine::log::Dev().debug("生成Bullet");
+    Invoke("DelayDestroy", 3.0f, [this] { DelayDestroy(); });
+}
+
+void BulletReusable::UnSpawn() {
+    engine::log::Dev().debug("销毁Bullet");
+}
+
+void BulletReusable::DelayDestroy() {
+    ObjectPool::Instance().UnSpawn(&gameObject());
+}
+
+}  // namespace vantrel

@@ -1,0 +1,71 @@
+#pragma once
+// The scene-wide pool of reusable objects (monsters, projectiles, effects): one sub-pool per
+// template, grown on demand, emptied as a whole when a wave is cleared.
+#include "game/core/IReusable.h"
+#include "game/core/SingletonBase.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+#include <glm/vec3.hpp>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel {
+
+class SubPool {
+  public:
+    SubPool(engine::ObjectRef pref, std::string name);
+
+    // A free member (the latest created of them) or a fresh copy of the template. Throws when
+    // the template is missing.
+    engine::GameObject* Spawn();
+    // Does nothing for an object that is not a member.
+    void UnSpawn(engine::GameObject* obj);
+    void UnSpawnAllObject();
+    bool ContainObjectInSubPool(const engine::GameObject* obj) const;
+    // Destroys every member, in use or not.
+    void Clear();
+    void SetCashePos(glm::vec3 position) { cache = position; }
+
+    const std::string& Name() const { return name_; }
+    const std::vector<engine::ObjectRef>& Members() const { return subPool; }
+
+  private:
+    std::vector<engine::ObjectRef> subPool;
+    engine::ObjectRef m_Pref;
+    // Where new members appear before their user places them: far off the field.
+    glm::vec3 cache{10000.0f, 10000.0f, 10000.0f};
+    std::string name_;
+};
+
+class ObjectPool : public SingletonBase<ObjectPool> {
+  public:
+    ObjectPool() = default;
+    ObjectPool(const ObjectPool& other) : SingletonBase(other) {}
+
+    // By resource path ("Monster/Zombie"), keyed by the path.
+    engine::GameObject* Spawn(std::string_view objName);
+    // By a held template (or live object), keyed by its name.
+    engine::GameObject* Spawn(const engine::GameObject& prefab);
+
+    void RegisterSubPool(std::string_view objName);
+    void RegisterSubPool(const engine::GameObject& prefab);
+
+    // False, with the object untouched, when no sub-pool holds it.
+    bool UnSpawn(engine::GameObject* obj);
+    void UnSpawnAllObject();
+    // Templates are loaded again on the next spawn by name.
+    void Clear();
+    void SetCashePos(std::string_view objName, glm::vec3 position);
+
+    const SubPool* FindSubPool(std::string_view key) const;
+
+  private:
+    std::map<std::string, SubPool, std::less<>> Pools;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,159 @@
+#include "game/core/ObjectPool.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace vantrel;
+using engine::GameObject;
+
+namespace {
+
+struct Counter : ReusableObject {
+    int spawns = 0;
+    int unspawns = 0;
+    bool activeAtSpawn = false;
+    bool activeAtUnSpawn = false;
+    void Spawn() override {
+        ++spawns;
+        activeAtSpawn = gameObject().activeSelf();
+    }
+    void UnSpawn() override {
+        ++unspawns;
+        activeAtUnSpawn = gameObject().activeSelf();
+    }
+};
+
+class Pool : public ::testing::Test {
+  protected:
+    Pool() {
+        world.resources().RegisterTemplate("Monster/Zombie", [](GameObject& root) {
+            root.AddComponent<Counter>();
+            root.AddComponent<Counter>();  // only the first is told
+        });
+    }
+    static Counter& CounterOf(GameObject* obj) { return *obj->GetComponent<Counter>(); }
+
+    engine::World world;
+    ObjectPool& pool = ObjectPool::Instance();
+};
+
+TEST_F(Pool, HandsOutTheLatestFreeMemberAndGrowsOnDemand) {
+    GameObject* first = pool.Spawn("Monster/Zombie");
+    GameObject* second = pool.Spawn("Monster/Zombie");
+    GameObject* third = pool.Spawn("Monster/Zombie");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->transform().position(), glm::vec3(10000.0f));
+    EXPECT_EQ(pool.FindSubPool("Monster/Zombie")->Members().size(), 3u);
+
+    EXPECT_TRUE(pool.UnSpawn(first));
+    EXPECT_TRUE(pool.UnSpawn(third));
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(pool.Spawn("Monster/Zombie"), third);
+    EXPECT_EQ(pool.Spawn("Monster/Zombie"), first);
+    GameObject* fourth = pool.Spawn("Monster/Zombie");
+    EXPECT_NE(fourth, second);
+    EXPECT_EQ(pool.FindSubPool("Monster/Zombie")->Members().size(), 4u);
+}
+
+TEST_F(Pool, TellsTheFirstReusableComponentAroundActivation) {
+    GameObject* obj = pool.Spawn("Monster/Zombie");
+    auto comps = obj->GetComponents<Counter>();
+    ASSERT_EQ(comps.size(), 2u);
+    EXPECT_EQ(comps[0]->spawns, 1);
+    EXPECT_TRUE(comps[0]->activeAtSpawn);
+    EXPECT_EQ(comps[1]->spawns, 0);
+
+    pool.UnSpawn(obj);
+    EXPECT_TRUE(comps[0]->activeAtUnSpawn);
+    // Returning a free member tells it again and leaves it free.
+    pool.UnSpawn(obj);
+    EXPECT_EQ(comps[0]->unspawns, 2);
+    EXPECT_EQ(comps[1]->unspawns, 0);
+    EXPECT_FALSE(obj->activeSelf());
+}
+
+TEST_F(Pool, UnSpawnAllTellsOnlyMembersInUse) {
+    GameObject* a = pool.Spawn("Monster/Zombie");
+    GameObject* b = pool.Spawn("Monster/Zombie");
+    pool.UnSpawn(a);
+    pool.UnSpawnAllObject();
+    EXPECT_EQ(CounterOf(a).unspawns, 1);
+    EXPECT_EQ(CounterOf(b).unspawns, 1);
+    EXPECT_FALSE(b->activeSelf());
+}
+
+TEST_F(Pool, ForeignObjectsAreLeftAlone) {
+    GameObject* stranger = world.CreateObject("Zombie");
+    EXPECT_FALSE(pool.UnSpawn(stranger));
+    EXPECT_TRUE(stranger->activeSelf());
+}
+
+TEST_F(Pool, ClearDestroysMembersInUseAndStartsOver) {
+    GameObject* inUse = pool.Spawn("Monster/Zombie");
+    GameObject* free = pool.Spawn("Monster/Zombie");
+    pool.UnSpawn(free);
+    engine::ObjectRef inUseRef(inUse), freeRef(free);
+    pool.Clear();
+    pool.Clear();  // a wave clear calls it twice
+    world.Step(0.02f);
+    EXPECT_EQ(inUseRef.Get(), nullptr);
+    EXPECT_EQ(freeRef.Get(), nullptr);
+    EXPECT_EQ(pool.FindSubPool("Monster/Zombie"), nullptr);
+
+    GameObject* again = pool.Spawn("Monster/Zombie");
+    EXPECT_EQ(CounterOf(again).spawns, 1);
+    EXPECT_EQ(pool.FindSubPool("Monster/Zombie")->Members().size(), 1u);
+}
+
+TEST_F(Pool, MembersDestroyedElsewhereAreSkipped) {
+    GameObject* a = pool.Spawn("Monster/Zombie");
+    pool.UnSpawn(a);
+    world.Destroy(a);
+    world.Step(0.02f);
+    GameObject* b = pool.Spawn("Monster/Zombie");
+    EXPECT_TRUE(b->activeSelf());
+    EXPECT_EQ(pool.FindSubPool("Monster/Zombie")->Members().size(), 2u);
+}
+
+TEST_F(Pool, HeldTemplatesAreKeyedByNameAndShareASubPool) {
+    GameObject* shot = world.resources().LoadTemplate("Monster/Zombie");
+    GameObject* other = world.CreateObject("Zombie");
+    other->SetActive(false);
+    GameObject* a = pool.Spawn(*shot);
+    GameObject* b = pool.Spawn(*other);
+    EXPECT_NE(pool.FindSubPool("Zombie"), nullptr);
+    // Copies of whichever registered first serve both.
+    EXPECT_NE(a->GetComponent<Counter>(), nullptr);
+    EXPECT_NE(b->GetComponent<Counter>(), nullptr);
+}
+
+TEST_F(Pool, APathThatLoadsNothingFailsEverySpawnUntilClear) {
+    engine::log::Capture capture;
+    EXPECT_THROW(pool.Spawn("Monster/Nobody"), std::runtime_error);
+    EXPECT_NE(pool.FindSubPool("Monster/Nobody"), nullptr);
+    EXPECT_THROW(pool.Spawn("Monster/Nobody"), std::runtime_error);
+    pool.Clear();
+    EXPECT_EQ(pool.FindSubPool("Monster/Nobody"), nullptr);
+}
+
+TEST(BulletReusable, ReturnsItselfThreeSecondsAfterEachSpawn) {
+    engine::World world;
+    world.resources().RegisterTemplate(
+        "bullet/Shell", [](GameObject& root) { root.AddComponent<BulletReusable>(); });
+    engine::log::Capture capture;
+    GameObject* shell =
+        ObjectPool::Instance().Spawn(*world.resources().LoadTemplate("bullet/Shell"));
+    EXPECT_TRUE(capture.HasDev("生成Bullet"));
+    for (int i = 0; i < 140; ++i) world.Step(0.02f);  // 2.8 s
+    EXPECT_TRUE(shell->activeSelf());
+    for (int i = 0; i < 15; ++i) world.Step(0.02f);
+    EXPECT_FALSE(shell->activeSelf());
+    EXPECT_TRUE(capture.HasDev("销毁Bullet"));
+}
+
+}  // namespace

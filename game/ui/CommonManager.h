@@ -1,0 +1,64 @@
+#pragma once
+// The one place through which gold and diamonds change while the game runs: the two counters,
+// the reward flights that carry an amount to a counter before crediting it, the reward tips and
+// the scene-change cover. Every gold gain passes through the HUD's earnings multiplier; every
+// redraw of the gold figure raises UpgradeWeaponUpdate.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/core/GoldCount.h"
+
+#include <glm/vec3.hpp>
+
+#include <string>
+
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
+
+namespace vantrel {
+
+class CommonManager : public engine::Component {
+  public:
+    // The single manager; empty before it is created and after it is destroyed.
+    static engine::Ref<CommonManager> instance;
+
+    // ---- layout
+    engine::Ref<engine::ui::Image> JumpScene;  // full-screen cover of the scene fade
+    engine::Ref<engine::ui::Text> jinbi;       // gold figure
+    engine::Ref<engine::ui::Text> zhuangshi;   // diamond figure
+    engine::ObjectRef tips1;                   // reward tip template (carries TipsSprite1)
+    engine::ObjectRef jinbiTrans;              // gold counter; child "icon" is the coin template
+    engine::ObjectRef zsTrans;                 // diamond counter; child "icon" likewise
+    std::string stringBuilder;
+
+    CommonManager() = default;
+    CommonManager(const CommonManager& other);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void AddMoneyJB(float number, int unit, bool isShow);
+    void AddMoneyJB(const GoldCount& gold, bool isShow) {
+        AddMoneyJB(gold.number, gold.unit, isShow);
+    }
+    // Does not test that the gold suffices; callers do.
+    void SubMoneyJB(float number, int unit);
+    void SubMoneyJB(const GoldCount& gold) { SubMoneyJB(gold.number, gold.unit); }
+    void AddMoneyZS(int number);
+    // Ten coins fly from the screen point (v.x, v.y); the amount is credited after 1 s.
+    void AddMoneyJBEffect(GoldCount goldCount, glm::vec3 v);
+    void AddMoneyZSEffect(int number);
+    void MoneyJBEffect();
+    void UpdateMoney();
+    void CreateTips1(const std::string& title, const std::string& spriteName,
+                     const std::string& content);
+    void ShowScene();
+    void GameOverScene();
+    void CloseJump();
+    void ShowStore();
+    void TestAddMoneyJB(const std::string& str);
+};
+
+}  // namespace vantrel

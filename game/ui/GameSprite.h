@@ -1,0 +1,121 @@
+#pragma once
+// The main play screen's overlay: level strip and boss bar, weapon buy button and its
+// advert-for-gold offer, sell area, slot labels, coin bursts, the earnings multiplier and the
+// fire speed-up countdown. No per-frame work: it answers the board, the spawn driver, the
+// event bus, its buttons and its own delayed calls.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/core/GoldCount.h"
+#include "game/data/ConfigRows.h"
+
+#include <glm/vec3.hpp>
+
+#include <any>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Animator;
+namespace ui {
+class Button;
+class Image;
+class Text;
+class SpriteAtlas;
+}  // namespace ui
+}  // namespace engine
+
+namespace vantrel {
+
+class WeaponsPlatform;
+class MonsterBase;
+class CountDownManager;
+
+class GameSprite : public engine::Component {
+  public:
+    // The single HUD; empty before it is created and after it is destroyed.
+    static engine::Ref<GameSprite> instance;
+
+    // ---- layout
+    engine::ObjectRef levels;  // children "1".."17": the floating slot labels
+    engine::Ref<engine::ui::Button> buy;
+    engine::Ref<engine::ui::Button> adsJinbi;  // child "num" is a text
+    engine::Ref<engine::ui::Image> icon;
+    engine::Ref<engine::ui::Text> num;
+    engine::Ref<engine::ui::Text> weaponlvText;  // the buy button buys the level written here
+    engine::ObjectRef levelText;                 // children "1".."5" (with "num"), "fill", "guang"
+    engine::Ref<engine::ui::Text> timeUpFire;
+    engine::Ref<engine::ui::Text> centerLevel;
+    engine::ObjectRef bossHp;  // holds a slider and a text child "time"
+    engine::ObjectRef jinbi;   // diamond icon template of the boss reward flight
+    engine::ObjectRef delect;  // the sell area; child "num" is a text
+    engine::Ref<engine::ui::Text> jbTime;
+    engine::Ref<engine::Animator> shopAni;
+
+    // ---- state
+    std::vector<engine::ObjectRef> levelsTrans;  // 0-9 merge slots 1-10, 10-16 positions 11-17
+    const std::map<int, ZuanShiGouMai>* zuanShiGouMai = nullptr;
+    const std::map<int, ZuanShiQiang>* zuanShiQiang = nullptr;
+    std::shared_ptr<engine::ui::SpriteAtlas> spritesAtlas;
+    std::shared_ptr<engine::ui::SpriteAtlas> SpritesWuqi;
+    glm::vec3 zsTrans{0.0f};
+    GoldCount goldCountWeapon{0.0f, 0};
+    GoldCount adsAddJinbi{0.0f, 0};
+    std::string stringBuilder;
+    int BuyWeaponAdsType = 2;  // 2 offered, 0 advert under way
+    float bossTime = 0.0f;
+    engine::Ref<MonsterBase> bossMoster;
+    std::unique_ptr<CountDownManager> countBuffTimemin;  // owned: it ticks with `this` bound
+    int killBoss = 0;
+    int JBMultiple = 1;
+
+    GameSprite() = default;
+    GameSprite(const GameSprite& other);
+    ~GameSprite() override;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // ---- called by the board, the slots, the spawn driver and the reward panels
+    void SetDelect(bool isShow, int lv);
+    void DeestoryWeapon(WeaponsPlatform& weaponsPlatform);
+    void UpdataWeaponsLevels(int idx, int lv, bool isshow);
+    void UpdateLevelsTexts();
+    void InitChallengeTime(int time);
+    void CreateJinBi(glm::vec3 pos);
+    void KillBossRewards(int type, glm::vec3 pos);
+    void CreateZS();
+    void SetSceneRun(bool isShow);
+    void InitJBMultiple(int num);
+    void UpdataLevelWeapon(const std::string& eventName, const std::any& data);
+    void UpdataLevelWeapon();
+    void StartAllWeaponsLevels();
+
+    // ---- buttons
+    void BuyWeapon(const engine::ui::Text& lvstr);
+    void AdsBuyWeaponJB();
+    void ShowArsenal();
+    void ShowStore(const engine::Ref<engine::Animator>& ani);
+    void UpFire();
+    void CheckIn(engine::GameObject& obj);
+    void PushSprite();
+    void LuckClick();
+    void GuideClick();
+
+    // ---- own delayed steps
+    void BossHpTIme();
+    void CloseLevel();
+    void ResatAdsBuyWeapon();
+    void JBTimeOver();
+
+    // The level the buy button offers now and its price (state dump, tests).
+    int OfferedLevel() const;
+    GoldCount OfferedPrice() const;
+
+  private:
+    int listenerId_ = 0;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,77 @@
+#pragma once
+// Start-up driver and the single place every panel is opened from. At start it brings the
+// stored weapon prices up to date, loads the saved level's scene and checks for offline
+// earnings; each frame it advances the timer registry and counts down the airdrop box.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vantrel {
+
+class KTXMove;
+class WeaponsPlatform;
+
+class SpritesManager : public engine::Component {
+  public:
+    // The single manager; empty before it is created and after it is destroyed.
+    static engine::Ref<SpritesManager> instance;
+
+    engine::ObjectRef arsenal;          // arsenal panel template (layout)
+    engine::ObjectRef compoundWeapons;  // new-weapon panel template (layout)
+    engine::Ref<KTXMove> ktx;           // the airdrop box on the field
+    bool isTest = false;                // test start: no level scene is loaded
+    float ktxTime = 180.0f;
+    engine::ObjectRef store;  // the open store panel
+
+    SpritesManager() = default;
+    SpritesManager(const SpritesManager& other);
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // ---- panel openers
+    void Arsenal();
+    void DelayedArsenal();
+    void CompoundWeapons();
+    void UpFire(bool isDelect);
+    void UnlockPlay(int pos, bool _is);
+    void UnlockAutoPlay();
+    void RecoverWeaponSprite(WeaponsPlatform& selectTransform);
+    void FreeUpGrade(int lv, std::function<void(int)> _onUp);
+    void OpenRedBoxSptiite(int lv, std::function<void()> _onUp);
+    void CheckIn();
+    void PushSprite();
+    void Lucky();
+    void KTXOpen();
+    void Store();
+
+    // ---- start-up
+    static void InitGameData();
+    void StartGame();
+    void LoadingScene();
+
+    // The level scene that plays game level `level`: ((level - 1) div 5) mod 3.
+    static std::string SceneForLevel(int level);
+
+    // Template paths of the panels open now, in opening order (state dump).
+    std::vector<std::string> OpenPanels() const;
+
+  private:
+    // Copies the template under the manager; null (after one error-log line per path) when the
+    // template does not exist yet.
+    engine::GameObject* OpenPanel(const std::string& path);
+    engine::GameObject* OpenPanel(const engine::ObjectRef& templ, const std::string& label);
+
+    bool started_ = false;
+    std::vector<std::pair<std::string, engine::ObjectRef>> openPanels_;
+    std::set<std::string> reportedMissing_;
+};
+
+}  // namespace vantrel

@@ -152,3 +152,20 @@ void ListView::Fill(GameObject& row, int index) {
 }
 
 }  // namespace engine::ui
+
+namespace engine::ui {
+
+GameObject* ListView::RowAt(int index) const {
+    for (const Row& r : shown_)
+        if (r.index == index) return r.object.Get();
+    return nullptr;
+}
+
+std::vector<int> ListView::VisibleIndexes() const {
+    std::vector<int> out;
+    for (const Row& r : shown_)
+        if (r.object.Get()) out.push_back(r.index);
+    return out;
+}
+
+}  // namespace engine::ui

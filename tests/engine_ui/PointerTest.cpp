@@ -1,0 +1,146 @@
+#include "UiFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace engine::ui::test {
+namespace {
+
+// Two canvases: "hud" (order 0) with a big back panel, a smaller "card" on it and a
+// non-target decoration over the card; "popup" (order 5, made first) with a window whose
+// group stops raycasts in its lower half, and a hidden sheet.
+struct OverlapScene : UiFixture {
+    OverlapScene() {
+        GameObject* popup = CreateCanvas(world, "popup", 5);
+        Panel("window", popup, {200, 200}, {0, 300});
+        GameObject* ghost = CreateWidget(world, "ghostGroup", popup, {720, 300}, {0, -400});
+        ghost->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+        Panel("ghost", ghost, {720, 300});
+        Panel("sheet", popup, {720, 1280})->gameObject().SetActive(false);
+
+        // "hud" was made by the fixture before "popup" but sorts below it.
+        Panel("back", canvas, {600, 1000});
+        Image* card = Panel("card", canvas, {200, 200});
+        Panel("badge", &card->gameObject(), {50, 50}, {75, 75});  // child: above the card
+        Panel("deco", canvas, {300, 300})->SetRaycastTarget(false);
+        AddWidget<Text>(world, "caption", canvas, {100, 40}, {0, -200})->SetText("x");
+    }
+};
+
+TEST(UiPointer, FirstHitIsTheTopMostTargetAndNonTargetsAreTransparent) {
+    OverlapScene s;
+    struct Case {
+        glm::vec2 offset;  // from the screen centre
+        const char* hit;   // null: over nothing
+    } cases[] = {
+        {{0, 0}, "card"},        // deco above it is not a raycast target
+        {{75, 75}, "badge"},     // a child is above its parent
+        {{250, 0}, "back"},      // outside the card
+        {{0, 300}, "window"},    // the higher canvas wins though it was made later
+        {{0, -400}, "back"},     // the ghost group lets the pointer through
+        {{0, -200}, "caption"},  // texts are targets by default
+        {{350, 600}, nullptr},   // outside the back panel: only the bare canvas
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset.x << "," << c.offset.y);
+        GameObject* hit = s.events.FirstHitAt(UiFixture::kCentre + c.offset);
+        EXPECT_EQ(hit ? hit->name() : "(none)", c.hit ? c.hit : "(none)");
+        EXPECT_EQ(s.events.IsOverUI(UiFixture::kCentre + c.offset), c.hit != nullptr);
+    }
+}
+
+TEST(UiPointer, ChangesShowAtOnceAndPointerQueriesFollowScriptedInput) {
+    OverlapScene s;
+    GameObject* card = s.world.Find("ui/card");
+    ASSERT_NE(card, nullptr);
+    card->SetActive(false);
+    EXPECT_EQ(s.events.FirstHitAt(UiFixture::kCentre)->name(), "back");
+    s.world.Find("ui")->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_FALSE(s.events.IsOverUI(UiFixture::kCentre));
+
+    s.world.input().QueueMove(UiFixture::kCentre + glm::vec2(0, 300));
+    s.world.Step(0.02f);
+    ASSERT_NE(s.events.FirstHit(), nullptr);
+    EXPECT_EQ(s.events.FirstHit()->name(), "window");
+    EXPECT_TRUE(s.events.IsPointerOverUI());
+}
+
+struct ClickScene : UiFixture {
+    int low = 0, high = 0;
+    Button* lowButton = MakeButton("low", canvas, {200, 100}, {0, 0}, &low);
+    Button* highButton = MakeButton("high", canvas, {200, 100}, {100, 0}, &high);
+};
+
+TEST(UiClick, GoesToTheTopMostButtonAndThroughItsLabel) {
+    ClickScene s;
+    AddWidget<Text>(s.world, "label", &s.lowButton->gameObject(), {200, 100})->SetText("buy");
+    s.Tap(UiFixture::kCentre + glm::vec2(-50, 0));  // on the low button's label only
+    s.Tap(UiFixture::kCentre + glm::vec2(50, 0));   // where both overlap
+    EXPECT_EQ(s.low, 1);
+    EXPECT_EQ(s.high, 1);
+}
+
+TEST(UiClick, APanelOnTopStopsTheClick) {
+    ClickScene s;
+    GameObject* popup = CreateCanvas(s.world, "popup", 1);
+    s.Panel("cover", popup, {720, 1280});
+    const glm::vec2 onLow = UiFixture::kCentre + glm::vec2(-80, 0);
+    s.Tap(onLow);
+    EXPECT_EQ(s.low, 0);
+    popup->SetActive(false);
+    s.Tap(onLow);
+    EXPECT_EQ(s.low, 1);
+}
+
+TEST(UiClick, PressAndReleaseMustBeOnTheSameButton) {
+    ClickScene s;
+    s.world.input().QueuePress(UiFixture::kCentre + glm::vec2(-80, 0));
+    s.world.Step(0.02f);
+    EXPECT_TRUE(s.lowButton->pressed());
+    s.world.input().QueueRelease(UiFixture::kCentre + glm::vec2(150, 0));
+    s.world.Step(0.02f);
+    EXPECT_FALSE(s.lowButton->pressed());
+    EXPECT_EQ(s.low + s.high, 0);
+}
+
+TEST(UiClick, NotInteractableBlocksPointerAndScriptedClicks) {
+    ClickScene s;
+    s.lowButton->SetInteractable(false);
+    s.Tap(UiFixture::kCentre + glm::vec2(-80, 0));
+    EXPECT_FALSE(s.events.Click(s.lowButton->gameObject()));
+    EXPECT_EQ(s.low, 0);
+    EXPECT_EQ(s.lowButton->gameObject().GetComponent<Image>()->tint(), s.lowButton->disabledColor);
+
+    // A group above switches every control below off; the button's own flag is untouched.
+    s.lowButton->SetInteractable(true);
+    s.canvas->AddComponent<CanvasGroup>()->interactable = false;
+    s.Tap(UiFixture::kCentre + glm::vec2(-80, 0));
+    EXPECT_FALSE(s.events.Click(s.highButton->gameObject()));
+    EXPECT_EQ(s.low + s.high, 0);
+
+    s.canvas->GetComponent<CanvasGroup>()->interactable = true;
+    EXPECT_TRUE(s.events.Click(s.lowButton->gameObject()));
+    s.Tap(UiFixture::kCentre + glm::vec2(-80, 0));
+    EXPECT_EQ(s.low, 2);
+}
+
+TEST(UiClick, AClickThatOpensAPanelIsNotRepeatedIntoIt) {
+    // Press and release arrive in one frame; the second tap in the same frame must see the
+    // panel the first one opened.
+    ClickScene s;
+    GameObject* popup = CreateCanvas(s.world, "popup", 1);
+    s.Panel("cover", popup, {720, 1280});
+    popup->SetActive(false);
+    s.lowButton->onClick.AddListener([popup] { popup->SetActive(true); });
+    const glm::vec2 p = UiFixture::kCentre + glm::vec2(-80, 0);
+    for (int i = 0; i < 2; ++i) {
+        s.world.input().QueuePress(p);
+        s.world.input().QueueRelease(p);
+    }
+    s.world.Step(0.02f);
+    EXPECT_EQ(s.low, 1);
+}
+
+}  // namespace
+}  // namespace engine::ui::test

@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri
-  xvfb xauth fonts-dejavu-core php-cli libnotify-dev libtweeny-dev
+  xvfb xauth fonts-dejavu-core php-cli libnotify-dev libtweeny-dev libstb-dev fonts-wqy-microhei
 )
 
 missing=()

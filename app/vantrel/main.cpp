@@ -4,9 +4,16 @@
 #include "engine/core/World.h"
 #include "engine/run/HeadlessRunner.h"
 
+#ifdef VANTREL_HAS_DESKTOP
+#include "desktop/DemoScene.h"
+#include "desktop/DesktopApp.h"
+#endif
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     CLI::App app{"Vantrel, an idle merge-defence game"};
@@ -21,10 +28,34 @@ int main(int argc, char** argv) {
     app.add_option("--frame-time", run.frameTimeSec, "Seconds per frame (headless)");
     app.add_option("--run-for", run.runForSec, "Game seconds to run (headless)");
     app.add_option("--speed", speed, "max, or a multiple of real time (headless)");
+    std::vector<std::string> screenshotFiles;
+    std::vector<double> screenshotTimes;
+    double quitAfter = -1.0;
+    app.add_option("--screenshot", screenshotFiles, "PNG file of the window (repeatable)");
+    app.add_option("--screenshot-at", screenshotTimes,
+                   "Game seconds of each --screenshot, in the same order");
+    app.add_option("--quit-after", quitAfter, "Game seconds before the window closes");
     CLI11_PARSE(app, argc, argv);
 
+    if (screenshotFiles.size() != screenshotTimes.size()) {
+        std::cerr << "each --screenshot needs its --screenshot-at\n";
+        return 2;
+    }
+#ifdef VANTREL_HAS_DESKTOP
     if (!headless) {
-        std::cout << "The desktop window is not built yet: running the headless game.\n";
+        // Before anything is opened or written: without a display there is nothing to do.
+        if (const std::string why = engine::desktop::NoDisplayReason(); !why.empty()) {
+            std::cerr << why << "\n";
+            return 3;
+        }
+    }
+#else
+    if (!headless) std::cout << "This build has no window: running the headless game.\n";
+    headless = true;
+#endif
+    if (headless && !screenshotFiles.empty()) {
+        std::cerr << "--screenshot needs the window; leave out --headless\n";
+        return 2;
     }
     if (speed != "max") {
         try {
@@ -47,6 +78,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::World world(std::move(options));
+#ifdef VANTREL_HAS_DESKTOP
+    if (!headless) {
+        engine::desktop::DesktopOptions desktop;
+        for (size_t i = 0; i < screenshotFiles.size(); ++i)
+            desktop.screenshots.push_back({screenshotFiles[i], screenshotTimes[i]});
+        desktop.quitAfterSec = quitAfter;
+        // The game's scenes are not built yet; the demo shows that the window draws.
+        engine::desktop::BuildDemoScene(world);
+        return engine::desktop::DesktopApp(std::move(desktop)).Run(world);
+    }
+#endif
     const auto summary = engine::RunHeadless(world, run, &std::cout);
     std::cout << "done: " << summary.frames << " frames, " << summary.gameSeconds
               << " game seconds in " << summary.wallSeconds << " s (" << summary.speedup()

@@ -1,0 +1,264 @@
+#include "desktop/DesktopApp.h"
+
+#include "desktop/Gl.h"
+#include "desktop/Png.h"
+#include "desktop/PointerMapping.h"
+#include "desktop/Renderer.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+namespace engine::desktop {
+namespace {
+
+constexpr float kMaxFrameSec = 0.25f;       // a stall (window drag, debugger) is not a time jump
+constexpr int kDefaultFrameRate = 60;       // when the game sets none and vsync does not hold us
+constexpr double kSettingsSettleSec = 0.5;  // a window drag writes once, when it ends
+
+const char* kHeadlessHint = "run `vantrel --headless`, or start the window under xvfb-run";
+
+bool HasEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+std::string NoDisplayReason() {
+    if (HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY")) return {};
+    return std::string("No display (neither DISPLAY nor WAYLAND_DISPLAY is set): ") +
+           kHeadlessHint + ".";
+}
+
+struct DesktopApp::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    Renderer renderer;
+    DesktopSettings settings;
+    std::filesystem::path settingsFile;
+    bool settingsDirty = false;
+    double settingsChangedAt = 0.0;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    bool running = true;
+
+    ~Impl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    glm::ivec2 WindowSize() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return {w, h};
+    }
+    glm::ivec2 DrawableSize() const {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        return {w, h};
+    }
+
+    void SaveSettingsNow() {
+        settingsDirty = false;
+        SaveSettings(settingsFile, settings);
+    }
+
+    void ToggleFullscreen() {
+        settings.fullscreen = !settings.fullscreen;
+        if (SDL_SetWindowFullscreen(window,
+                                    settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            log::Error().error("fullscreen: {}", SDL_GetError());
+        SaveSettingsNow();
+    }
+
+    void HandleEvent(const SDL_Event& e, World& world, double now) {
+        Input& input = world.input();
+        const glm::ivec2 screen = world.screenSize();
+        switch (e.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !settings.fullscreen &&
+                    (e.window.data1 != settings.windowWidth ||
+                     e.window.data2 != settings.windowHeight) &&
+                    !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+                    settings.windowWidth = e.window.data1;
+                    settings.windowHeight = e.window.data2;
+                    settingsDirty = true;
+                    settingsChangedAt = now;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                {
+                    const glm::vec2 p = WindowToScreen(
+                        {static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                        WindowSize(), screen);
+                    if (e.type == SDL_MOUSEBUTTONDOWN)
+                        input.QueuePress(p);
+                    else
+                        input.QueueRelease(p);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.QueueMove(
+                    WindowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
+                                   WindowSize(), screen));
+                break;
+            // The first finger down is the pointer until it lifts; others are ignored, as the
+            // game is played with one finger.
+            case SDL_FINGERDOWN:
+                if (fingerDown) break;
+                fingerDown = true;
+                finger = e.tfinger.fingerId;
+                input.QueuePress(TouchToScreen({e.tfinger.x, e.tfinger.y}, screen));
+                break;
+            case SDL_FINGERMOTION:
+                if (fingerDown && e.tfinger.fingerId == finger)
+                    input.QueueMove(TouchToScreen({e.tfinger.x, e.tfinger.y}, screen));
+                break;
+            case SDL_FINGERUP:
+                if (fingerDown && e.tfinger.fingerId == finger) {
+                    fingerDown = false;
+                    input.QueueRelease(TouchToScreen({e.tfinger.x, e.tfinger.y}, screen));
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                const bool down = e.type == SDL_KEYDOWN;
+                if (down && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                input.Queue({down ? Input::EventKind::KeyDown : Input::EventKind::KeyUp,
+                             {},
+                             SDL_GetKeyName(e.key.keysym.sym)});
+                break;
+            }
+            default:
+                break;
+        }
+    }
+};
+
+DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
+DesktopApp::~DesktopApp() = default;
+
+int DesktopApp::Run(World& world) {
+    if (const std::string why = NoDisplayReason(); !why.empty()) {
+        std::cerr << why << "\n";
+        return 3;
+    }
+    // Touch is read as touch; SDL's synthetic mouse events would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "No display (" << SDL_GetError() << "): " << kHeadlessHint << ".\n";
+        SDL_Quit();
+        return 3;
+    }
+    impl_ = std::make_unique<Impl>();
+    Impl& app = *impl_;
+    app.settingsFile =
+        options_.settingsFile.empty() ? DefaultSettingsPath() : options_.settingsFile;
+    app.settings = LoadSettings(app.settingsFile);
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (app.settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    app.window = SDL_CreateWindow("Vantrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  app.settings.windowWidth, app.settings.windowHeight, flags);
+    if (!app.window) {
+        std::cerr << "Cannot open the window (" << SDL_GetError() << "): " << kHeadlessHint
+                  << ".\n";
+        return 3;
+    }
+    app.context = SDL_GL_CreateContext(app.window);
+    if (!app.context) {
+        std::cerr << "No OpenGL 3.3 core context (" << SDL_GetError() << "): " << kHeadlessHint
+                  << ".\n";
+        return 3;
+    }
+    if (const std::string missing = gl::Load(); !missing.empty()) {
+        std::cerr << "The OpenGL driver lacks " << missing << ": " << kHeadlessHint << ".\n";
+        return 3;
+    }
+    const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+    std::string error;
+    if (!app.renderer.Init(error)) {
+        log::Error().error("renderer: {}", error);
+        std::cerr << "The renderer did not start: " << error << "\n";
+        return 1;
+    }
+    log::Dev().info("window {}x{}, OpenGL {}, vsync {}", app.settings.windowWidth,
+                    app.settings.windowHeight,
+                    reinterpret_cast<const char*>(gl::GetString(GL_VERSION)), vsync ? "on" : "off");
+
+    std::vector<ScreenshotRequest> pending = options_.screenshots;
+    std::sort(pending.begin(), pending.end(),
+              [](const auto& a, const auto& b) { return a.atSec < b.atSec; });
+    int failedShots = 0;
+
+    const double ticksPerSec = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSec; };
+    double last = now();
+    while (app.running) {
+        const double frameStart = now();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) app.HandleEvent(e, world, frameStart);
+        if (!app.running) break;
+
+        const glm::ivec2 drawable = app.DrawableSize();
+        if (drawable != world.screenSize() && drawable.x > 0 && drawable.y > 0)
+            world.SetScreenSize(drawable.x, drawable.y);
+        const float dt = static_cast<float>(std::clamp(frameStart - last, 0.0, 1.0 * kMaxFrameSec));
+        last = frameStart;
+        world.Step(dt);
+        app.renderer.Render(world, drawable);
+
+        while (!pending.empty() && world.time().unscaledTime >= pending.front().atSec) {
+            const ScreenshotRequest shot = pending.front();
+            pending.erase(pending.begin());
+            if (WritePng(shot.file, drawable.x, drawable.y, app.renderer.ReadPixels(drawable),
+                         error)) {
+                log::Dev().info("screenshot at {:.2f} s: {}", world.time().unscaledTime,
+                                shot.file.string());
+            } else {
+                ++failedShots;
+                log::Error().error("screenshot {}: {}", shot.file.string(), error);
+            }
+        }
+        SDL_GL_SwapWindow(app.window);
+
+        if (app.settingsDirty && frameStart - app.settingsChangedAt > kSettingsSettleSec)
+            app.SaveSettingsNow();
+        if (options_.quitAfterSec >= 0 && world.time().unscaledTime >= options_.quitAfterSec) break;
+
+        const int rate =
+            world.time().targetFrameRate > 0 ? world.time().targetFrameRate : kDefaultFrameRate;
+        const double waitSec = frameStart + 1.0 / rate - now();
+        if (waitSec > 0.001) SDL_Delay(static_cast<Uint32>(waitSec * 1000.0));
+    }
+    if (app.settingsDirty) app.SaveSettingsNow();
+    for (const ScreenshotRequest& shot : pending) {
+        ++failedShots;
+        log::Error().error("screenshot {} at {} s not taken: the game ended at {:.2f} s",
+                           shot.file.string(), shot.atSec, world.time().unscaledTime);
+    }
+    impl_.reset();
+    return failedShots ? 1 : 0;
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,50 @@
+#pragma once
+// The desktop front end: a resizable portrait window with an OpenGL 3.3 core context that runs
+// a world's frames with real frame times, feeds it mouse, touch and keys through the same
+// engine input the headless scripts use, and draws it after each frame.
+#include "desktop/Settings.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace engine::desktop {
+
+struct ScreenshotRequest {
+    std::filesystem::path file;
+    double atSec = 0.0;  // unscaled game seconds since start
+};
+
+struct DesktopOptions {
+    std::vector<ScreenshotRequest> screenshots;
+    double quitAfterSec = -1.0;          // unscaled game seconds; negative: until closed
+    std::filesystem::path settingsFile;  // empty: DefaultSettingsPath()
+};
+
+// Empty when there is an X or Wayland session to open a window on; otherwise the one line to
+// tell the player, with how to run without a window.
+std::string NoDisplayReason();
+
+class DesktopApp {
+  public:
+    explicit DesktopApp(DesktopOptions options);
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+    ~DesktopApp();
+
+    // Runs until the window is closed or the quit time; returns the process exit code
+    // (non-zero when no window could be opened or a requested screenshot was not written).
+    int Run(World& world);
+
+  private:
+    struct Impl;
+    DesktopOptions options_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::desktop

@@ -1,5 +1,6 @@
 #include "content/board/BoardContent.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -32,6 +33,52 @@ constexpr float kFrontRowZ = -2.5f;
 constexpr float kBackRowZ = -4.7f;
 constexpr float kFiringLineZ = 0.6f;
 constexpr float kFiringSpacing = 1.5f;
+constexpr float kRunSpeed = 6.0f;  // firing line speed in the boss-win run, units per second
+
+// Tints a slot's floor picture after its animator's look ("show", "select", "equip").
+class FloorLook : public engine::Component {
+  public:
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<MeshRenderer> mesh;
+    glm::vec4 colour{1.0f};
+    void LateUpdate() override {
+        engine::Animator* a = animator.Get();
+        MeshRenderer* m = mesh.Get();
+        if (!a || !m) return;
+        const std::string& look = a->CurrentState();
+        if (look == "select")
+            m->SetColor({0.95f, 0.85f, 0.25f, 1.0f});
+        else if (look == "equip")
+            m->SetColor(colour * 0.45f);
+        else
+            m->SetColor(colour);
+    }
+};
+
+// Moves the firing line forward while its animator runs and puts it back on "zero".
+class RunForward : public engine::Component {
+  public:
+    engine::Ref<engine::Animator> animator;
+    void Update() override {
+        engine::Animator* a = animator.Get();
+        if (!a) return;
+        glm::vec3 p = transform().localPosition();
+        if (a->IsInState("run"))
+            p.z += kRunSpeed * world().time().deltaTime;
+        else
+            p.z = 0.0f;
+        transform().SetLocalPosition(p);
+    }
+};
+
+engine::Animator* Looks(GameObject& obj, std::initializer_list<const char*> states) {
+    auto* a = obj.AddComponent<engine::Animator>();
+    for (const char* state : states) {
+        a->AddState(state, 1.0f, true);
+        a->AddTransition(engine::Animator::kAnyState, state, state);
+    }
+    return a;
+}
 
 GameObject* Part(engine::World& world, GameObject& parent, const std::string& name, MeshShape shape,
                  glm::vec4 colour, glm::vec3 position, glm::vec3 scale) {
@@ -130,6 +177,14 @@ void BuildSoldier(engine::World& world, GameObject& root, int kind) {
     GameObject* rope = Part(world, root, "shenzi", MeshShape::Cylinder, {0.8f, 0.7f, 0.5f, 1},
                             {0, 9.0f, 0}, {0.05f, 4.5f, 0.05f});
     rope->SetActive(false);
+    auto* anim = root.AddComponent<engine::Animator>();
+    anim->AddState("daiji", 1.0f, true);
+    anim->AddState("gongji", 0.25f, false, "daiji");
+    anim->AddState("tiaoyue", 0.5f, false, "daiji");
+    anim->AddEndEvent("tiaoyue", "TiaoYueOver");
+    anim->AddState("xingzou", 0.8f, true);
+    for (const char* state : {"daiji", "gongji", "tiaoyue", "xingzou"})
+        anim->AddTransition(engine::Animator::kAnyState, state, state);
     auto* soldier = root.AddComponent<PlayerWeapon>();
     soldier->weaponParent = hand->ref();
     soldier->shenzi = rope->ref();
@@ -152,7 +207,11 @@ GameObject* SlotObject(engine::World& world, GameObject& parent, int number, glm
     GameObject* slot = world.CreateObject(std::to_string(number), &parent);
     slot->SetLayer(board::kCombineLayer);
     slot->transform().SetLocalPosition(position);
-    Part(world, *slot, "image", MeshShape::Box, colour, {0, -0.05f, 0}, size);
+    GameObject* image = Part(world, *slot, "image", MeshShape::Box, colour, {0, -0.05f, 0}, size);
+    auto* look = image->AddComponent<FloorLook>();
+    look->animator = Looks(*image, {"show", "select", "equip"});
+    look->mesh = image->GetComponent<MeshRenderer>();
+    look->colour = colour;
     auto* hitBox = slot->AddComponent<engine::BoxCollider>();
     hitBox->SetSize({size.x, 0.6f, size.z});
     hitBox->SetCenter({0, 0.3f, 0});
@@ -216,16 +275,22 @@ void BuildBoard(engine::World& world) {
             const float z = i < 5 ? kFrontRowZ : kBackRowZ;
             GameObject* slot = SlotObject(world, *slots, i + 1, {x, 0, z}, {1.8f, 0.1f, 1.8f},
                                           {0.55f, 0.6f, 0.65f, 1});
-            ctl->weaponsPlatforms.emplace_back(slot->AddComponent<WeaponsPlatform>());
+            auto* wp = slot->AddComponent<WeaponsPlatform>();
+            wp->imageAni = slot->Find("image")->GetComponent<engine::Animator>();
+            ctl->weaponsPlatforms.emplace_back(wp);
         }
 
         GameObject* line = world.CreateObject("FiringLine", root);
+        auto* run = line->AddComponent<RunForward>();
+        run->animator = Looks(*line, {"zero", "run"});
+        ctl->actionRun = run->animator;
         for (int i = 0; i < 7; ++i) {
             const float x = (static_cast<float>(i) - 3.0f) * kFiringSpacing;
             GameObject* pos = SlotObject(world, *line, i + 11, {x, 0, kFiringLineZ},
                                          {1.35f, 0.1f, 1.35f}, {0.45f, 0.5f, 0.35f, 1});
             auto* pp = pos->AddComponent<PlayerPlatform>();
             pp->fireUpClone = fireUp;
+            pp->imageAni = pos->Find("image")->GetComponent<engine::Animator>();
             ctl->playerPlatforms.emplace_back(pp);
         }
     });

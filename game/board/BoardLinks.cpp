@@ -1,5 +1,6 @@
 #include "game/board/BoardLinks.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -30,9 +31,12 @@ std::string PointerUIName(engine::World& world) {
     return hit ? hit->name() : std::string();
 }
 
-void SetTrigger(const engine::Ref<engine::Animator>& /*animator*/, const std::string& /*trigger*/) {
+void SetTrigger(const engine::Ref<engine::Animator>& animator, const std::string& trigger) {
+    if (engine::Animator* a = animator.Get()) a->SetTrigger(trigger);
 }
 
-void SetAnimatorEnabled(const engine::Ref<engine::Animator>& /*animator*/, bool /*enabled*/) {}
+void SetAnimatorEnabled(const engine::Ref<engine::Animator>& animator, bool enabled) {
+    if (engine::Animator* a = animator.Get()) a->SetEnabled(enabled);
+}
 
 }  // namespace vantrel::board

@@ -1,5 +1,6 @@
 #include "game/board/PlayerWeapon.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -19,9 +20,12 @@ PlayerWeapon::PlayerWeapon(const PlayerWeapon& other)
 void PlayerWeapon::Awake() {
     zuanShiGouMai = &GameAllData::Instance().GetZuanShiGouMaiData();
     zuanShiQiang = &GameAllData::Instance().GetZuanShiQiangData();
+    animator = gameObject().GetComponent<engine::Animator>();
+    if (engine::Animator* a = animator.Get()) {
+        a->BindMethod("TiaoYueOver", *this, [this] { TiaoYueOver(); });
+        a->BindMethod("AngleTZ", *this, [this] { AngleTZ(); });
+    }
 }
-
-void PlayerWeapon::OnDestroy() {}
 
 void PlayerWeapon::Update() {
     time += world().time().deltaTime;

@@ -277,3 +277,49 @@ TEST(BoardSpeedUp, TwoBoughtTenSecondsApartLeave350Seconds) {
 
 }  // namespace
 }  // namespace vantrel::testing
+
+namespace vantrel::testing {
+namespace {
+
+TEST(BoardLayout, EverySlotOnScreenApartAndTheFiringLineInFront) {
+    BoardWorld b;
+    b.Build();
+    b.Frame();
+    const glm::vec2 screen = b.world.screenSize();
+    for (int n = 1; n <= 17; ++n) {
+        const glm::vec2 p = b.ScreenOf(n);
+        EXPECT_GT(p.x, 40.0f) << n;
+        EXPECT_LT(p.x, screen.x - 40.0f) << n;
+        EXPECT_GT(p.y, 40.0f) << n;
+        EXPECT_LT(p.y, screen.y * 0.5f) << "the board sits in the lower half: " << n;
+        for (int m = 1; m < n; ++m)
+            EXPECT_GT(glm::length(p - b.ScreenOf(m)), 60.0f) << n << " and " << m;
+    }
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_GT(b.ScreenOf(n).y, b.ScreenOf(n + 5).y) << "front row above the back row";
+        EXPECT_GT(b.ScreenOf(11).y, b.ScreenOf(n).y) << "firing line in front";
+    }
+}
+
+TEST(BoardLevelEnd, BossWinRunsTheLineForwardAndTheReloadPutsItBack) {
+    BoardWorld b;
+    b.world.RegisterScene("1", [](engine::World& w) { content::BuildCamera(w); });
+    Prefs::SetGuide(3);
+    Prefs::SetUserLevel(5);
+    b.Build();
+    b.Run(4.0f);
+    const float camZ = engine::Camera::Main(b.world)->transform().position().z;
+    b.ctl().GameOver(0);
+    b.Run(2.0f);
+    const float lineZ = b.Position(17).transform().position().z;
+    EXPECT_GT(lineZ, 5.0f);
+    EXPECT_NEAR(engine::Camera::Main(b.world)->transform().position().z - camZ, lineZ - 0.6f, 0.2f)
+        << "the camera follows the line";
+    b.Run(2.2f);
+    EXPECT_EQ(b.world.ActiveScene(), "1");
+    EXPECT_NEAR(b.Position(17).transform().position().z, 0.6f, 1e-3f);
+    EXPECT_TRUE(b.Position(11).isEquip);
+}
+
+}  // namespace
+}  // namespace vantrel::testing

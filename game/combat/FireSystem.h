@@ -3,35 +3,20 @@
 // the weapon's rate through its shot strategy; switches to the boosted record while super.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/combat/ActionList.h"
 #include "game/combat/WeaponInfo.h"
 
-#include <cstddef>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace vantrel {
 
 class MonsterBase;
 class ShootEffectContext;
 
-// Listeners of a weapon's shots, each kept under an owner so it can be taken off again.
-class FrieEvent {
-  public:
-    using Action = std::function<void(int)>;
-
-    void Add(const void* owner, Action action);
-    // Every action added under owner.
-    void Remove(const void* owner);
-    void Invoke(int weaponId) const;
-    std::size_t Count() const { return actions_.size(); }
-
-  private:
-    std::vector<std::pair<const void*, Action>> actions_;
-};
+// Listeners of a weapon's shots; the argument is the weapon id.
+using FrieEvent = ActionList<int>;
 
 class FireSystem : public engine::Component {
   public:

@@ -13,6 +13,7 @@
 namespace engine {
 class Rigidbody;
 class Collider;
+class Animation;
 }  // namespace engine
 
 namespace vantrel {
@@ -32,6 +33,7 @@ class MonsterBase : public engine::Component, public IReusable {
     engine::Ref<engine::Collider> col;
     float speedMul = 1.0f;
     engine::tween::Tween startDot;
+    bool deathCry = false;  // the last death drew the death cry
 
     MonsterBase() = default;
     MonsterBase(const MonsterBase& other);
@@ -56,6 +58,44 @@ class MonsterBase : public engine::Component, public IReusable {
   protected:
     BigInt maxHp = 0;
     BigInt hp = 0;
+};
+
+// The three walking kinds: walk and death clips, and the return to the pool 3 s after death.
+class WalkingMonster : public MonsterBase {
+  public:
+    const char* walkClip;
+    const char* dieClip;
+    bool clipSpeedIsMulOnly;  // the orc's walk clip runs at speedMul alone
+    engine::Ref<engine::Animation> anim;
+
+    void Awake() override;
+    void Update() override;
+    void Die() override;
+    void Spawn() override;
+    void Recycle();
+
+  protected:
+    WalkingMonster(const char* walk, const char* die, bool mulOnly)
+        : walkClip(walk), dieClip(die), clipSpeedIsMulOnly(mulOnly) {}
+    WalkingMonster(const WalkingMonster& other) = default;
+};
+
+class Zombie : public WalkingMonster {
+  public:
+    Zombie() : WalkingMonster("zombie_walk", "zombie_die", false) {}
+    Zombie(const Zombie& other) = default;
+};
+
+class Mummy : public WalkingMonster {
+  public:
+    Mummy() : WalkingMonster("mummy_walk", "mummy_die", false) {}
+    Mummy(const Mummy& other) = default;
+};
+
+class Orc : public WalkingMonster {
+  public:
+    Orc() : WalkingMonster("orc_walk", "orc_die", true) {}
+    Orc(const Orc& other) = default;
 };
 
 }  // namespace vantrel

@@ -1,0 +1,436 @@
+#include "game/combat/Bullet.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/CoroutineManager.h"
+#include "game/core/ObjectPool.h"
+#include "game/monsters/MonsterBase.h"
+#include "game/monsters/MonsterManager.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+constexpr float kExplosionForce = 8000.0f;
+
+glm::quat LookRotation(glm::vec3 dir) {
+    if (glm::length(dir) < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+void ReturnToPool(engine::GameObject* obj) {
+    if (!obj) return;
+    if (ObjectPool* pool = ObjectPool::Existing()) pool->UnSpawn(obj);
+}
+
+MonsterBase* RandomLiveMonster(engine::World& world) {
+    MonsterManager* manager = MonsterManager::Existing();
+    if (!manager) return nullptr;
+    const auto& list = manager->currentMonsterList;
+    if (list.empty()) return nullptr;
+    return manager->LiveAt(
+        static_cast<std::size_t>(world.random().Range(0, static_cast<int>(list.size()))));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Bullet
+
+Bullet::Bullet(const Bullet& other)
+    : engine::Component(other),
+      EffectsOnCollision(other.EffectsOnCollision),
+      Offset(other.Offset),
+      DestroyTimeDelay(other.DestroyTimeDelay),
+      UseWorldSpacePosition(other.UseWorldSpacePosition),
+      UseFirePointRotation(other.UseFirePointRotation),
+      damage(other.damage) {}
+
+void Bullet::Spawn() {
+    Suicide(DestroyTimeDelay + 0.5f);
+}
+
+void Bullet::Suicide(float lifeTime) {
+    StartRoutine(Countdown(gameObject().ref(), lifeTime));
+}
+
+void Bullet::DelayedReturn(engine::ObjectRef object, float lifeTime) {
+    StartRoutine(Countdown(std::move(object), lifeTime));
+}
+
+engine::Routine Bullet::Countdown(engine::ObjectRef object, float lifeTime) {
+    while (lifeTime > 0.0f) {
+        lifeTime -= 1.0f;
+        co_await engine::Wait(1.0f);
+    }
+    ReturnToPool(object.Get());
+}
+
+void Bullet::SpawnHitEffect(const engine::GameObject& effectTemplate, glm::vec3 point,
+                            glm::vec3 normal) {
+    engine::GameObject* effect = ObjectPool::Instance().Spawn(effectTemplate);
+    engine::Transform& t = effect->transform();
+    t.SetPosition(point + normal * Offset);
+    t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    t.LookAt(UseFirePointRotation ? transform().position() : point + normal);
+    if (!UseWorldSpacePosition) t.SetParent(&gameObject());
+    engine::ObjectRef ref = effect->ref();
+    CoroutineManager::Instance().Invoke([ref] { ReturnToPool(ref.Get()); }, DestroyTimeDelay);
+}
+
+void Bullet::Splash(glm::vec3 centre, float radius, bool throwDead) {
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    if (!physics) return;
+    const uint32_t mask = engine::LayerMask::GetMask({"Monster"});
+    for (engine::Collider* c : physics->OverlapSphere(centre, radius, mask)) {
+        engine::GameObject& obj = c->gameObject();
+        if (!obj.CompareTag("Monster")) continue;
+        MonsterBase* monster = obj.GetComponentInParent<MonsterBase>();
+        if (!monster) continue;
+        monster->Hit(damage);
+        if (throwDead && monster->Hp() <= 0) {
+            if (engine::Rigidbody* body = monster->rig.Get()) {
+                body->SetUseGravity(true);
+                body->AddExplosionForce(kExplosionForce, centre, radius, 1.0f,
+                                        engine::ForceMode::Force);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- NormalBullet
+
+void NormalBullet::OnParticleHits(engine::GameObject& other) {
+    const std::size_t n = collisionEvents.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const engine::GameObject* effect = nullptr;
+        if (other.CompareTag("Monster") && EffectsOnCollision.size() > 0)
+            effect = EffectsOnCollision[0].Get();
+        else if (other.CompareTag("StoneRoad") && EffectsOnCollision.size() > 2)
+            effect = EffectsOnCollision[2].Get();
+        if (effect)
+            SpawnHitEffect(*effect, collisionEvents[0].intersection, collisionEvents[0].normal);
+        if (other.CompareTag("Monster"))
+            if (MonsterBase* monster = other.GetComponentInParent<MonsterBase>())
+                monster->Hit(damage);
+    }
+    DelayedReturn(gameObject().ref(), DestroyTimeDelay + 0.5f);
+}
+
+// ---------------------------------------------------------------- ExplodeBullet
+
+ExplodeBullet::ExplodeBullet(const ExplodeBullet& other)
+    : Bullet(other), SplashRadius(other.SplashRadius), explodeAudio(other.explodeAudio) {}
+
+void ExplodeBullet::Start() {
+    DelayedReturn(gameObject().ref(), DestroyTimeDelay + 0.5f);
+}
+
+void ExplodeBullet::OnParticleHits(engine::GameObject&) {
+    if (collisionEvents.empty()) {
+        DelayedReturn(gameObject().ref(), DestroyTimeDelay + 0.5f);
+        return;
+    }
+    for (const ParticleHit& hit : collisionEvents) {
+        for (const engine::ObjectRef& ref : EffectsOnCollision)
+            if (const engine::GameObject* effect = ref.Get())
+                SpawnHitEffect(*effect, hit.intersection, hit.normal);
+        center = hit.intersection;
+    }
+    const glm::vec3 c = collisionEvents[0].intersection;
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    if (physics) {
+        const uint32_t mask = engine::LayerMask::GetMask({"Monster"});
+        for (engine::Collider* col : physics->OverlapSphere(c, SplashRadius, mask)) {
+            engine::GameObject& obj = col->gameObject();
+            if (!obj.CompareTag("Monster")) continue;
+            if (MonsterBase* monster = obj.GetComponentInParent<MonsterBase>()) {
+                monster->Hit(damage);
+                AfterHit(*monster, c);
+            }
+        }
+    }
+    DelayedReturn(gameObject().ref(), DestroyTimeDelay + 0.5f);
+}
+
+void ExplodeBullet::AfterHit(MonsterBase& monster, glm::vec3 centre) {
+    if (monster.Hp() > 0) return;
+    if (engine::Rigidbody* body = monster.rig.Get()) {
+        body->SetUseGravity(true);
+        body->AddExplosionForce(kExplosionForce, centre, SplashRadius, 1.0f,
+                                engine::ForceMode::Force);
+    }
+}
+
+void AbsorbExplodeBullet::AfterHit(MonsterBase& monster, glm::vec3) {
+    engine::Ref<MonsterBase> ref(&monster);
+    engine::Ref<AbsorbExplodeBullet> self(this);
+    const float period = time().deltaTime;
+    CoroutineManager::Instance().Repeat(
+        [ref, self] {
+            MonsterBase* m = ref.Get();
+            AbsorbExplodeBullet* b = self.Get();
+            if (!m || !b || b->collisionEvents.empty()) return;
+            const glm::vec3 p = b->collisionEvents[0].intersection;
+            engine::Transform& t = m->transform();
+            t.SetPosition(t.position() + (p - t.position()) * m->time().deltaTime);
+        },
+        90, period);
+}
+
+// ---------------------------------------------------------------- CollisionBullet
+
+CollisionBullet::CollisionBullet(const CollisionBullet& other)
+    : Bullet(other), bulletSpeed(other.bulletSpeed), MuzzleFlare(other.MuzzleFlare) {}
+
+void CollisionBullet::Awake() {
+    rig = engine::Ref<engine::Rigidbody>(gameObject().GetComponent<engine::Rigidbody>());
+}
+
+void CollisionBullet::UnSpawn() {
+    if (engine::Rigidbody* body = rig.Get()) body->SetVelocity(glm::vec3(0.0f));
+}
+
+void CollisionBullet::ResetBullet() {
+    if (const engine::GameObject* flare = MuzzleFlare.Get()) {
+        engine::GameObject* copy = ObjectPool::Instance().Spawn(*flare);
+        copy->transform().SetPositionAndRotation(transform().position(), transform().rotation());
+    }
+    DelayedReturn(gameObject().ref(), DestroyTimeDelay + 0.5f);
+    if (engine::Rigidbody* body = rig.Get()) body->SetVelocity(transform().forward() * bulletSpeed);
+}
+
+void CollisionBullet::OnCollisionEnter(const engine::Collision& collision) {
+    engine::GameObject* other = collision.gameObject;
+    if (other && !collision.contacts.empty()) {
+        const engine::ContactPoint& contact = collision.contacts[0];
+        const engine::GameObject* effect = nullptr;
+        if (other->CompareTag("Monster") && EffectsOnCollision.size() > 0)
+            effect = EffectsOnCollision[0].Get();
+        else if (other->CompareTag("StoneRoad") && EffectsOnCollision.size() > 2)
+            effect = EffectsOnCollision[2].Get();
+        if (effect) SpawnHitEffect(*effect, contact.point, contact.normal);
+    }
+    if (other && other->CompareTag("Monster")) {
+        if (MonsterBase* monster = other->GetComponentInParent<MonsterBase>()) monster->Hit(damage);
+        damage = 0;
+    }
+    ReturnToPool(&gameObject());
+}
+
+// ---------------------------------------------------------------- CyclotronBullet
+
+CyclotronBullet::CyclotronBullet(const CyclotronBullet& other)
+    : Bullet(other),
+      bulletSpeed(other.bulletSpeed),
+      turn(other.turn),
+      turnSpaceRadius(other.turnSpaceRadius),
+      turnSpaceCenter(other.turnSpaceCenter),
+      LaunchForce(other.LaunchForce),
+      SplashRadius(other.SplashRadius) {}
+
+void CyclotronBullet::Awake() {
+    rig = engine::Ref<engine::Rigidbody>(gameObject().GetComponent<engine::Rigidbody>());
+}
+
+void CyclotronBullet::Spawn() {
+    Bullet::Spawn();
+    shouldFocusOnTarget = false;
+}
+
+void CyclotronBullet::UnSpawn() {
+    if (engine::Rigidbody* body = rig.Get()) body->SetVelocity(glm::vec3(0.0f));
+    shouldFocusOnTarget = false;
+}
+
+void CyclotronBullet::ResetBullet(const WeaponInfo&) {
+    engine::Random& random = world().random();
+    glm::vec3 inside;
+    do {
+        inside = glm::vec3(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
+                           random.Range(-1.0f, 1.0f));
+    } while (glm::dot(inside, inside) > 1.0f);
+    turnPosition = turnSpaceCenter + inside * turnSpaceRadius;
+    transform().LookAt(turnPosition);
+    const glm::vec3 toTurn = turnPosition - transform().position();
+    if (engine::Rigidbody* body = rig.Get(); body && glm::length(toTurn) > 1e-6f)
+        body->AddForce(glm::normalize(toTurn) * LaunchForce, engine::ForceMode::Impulse);
+    Invoke("ShouldFocusOnTarget", 0.5f, [this] { ShouldFocusOnTarget(); });
+}
+
+void CyclotronBullet::FixedUpdate() {
+    if (!shouldFocusOnTarget) return;
+    engine::Rigidbody* body = rig.Get();
+    if (!body) return;
+    glm::vec3 aim{};
+    bool haveAim = false;
+    engine::GameObject* current = target.Get();
+    if (current && current->activeInHierarchy()) {
+        aim = current->transform().position();
+        haveAim = true;
+    } else if (MonsterBase* picked = RandomLiveMonster(world())) {
+        target = picked->gameObject().ref();
+        aim = picked->transform().position();
+        haveAim = true;
+    }
+    glm::quat rotation = transform().rotation();
+    if (haveAim) {
+        const glm::quat desired = LookRotation(aim - transform().position());
+        const float angle = glm::degrees(glm::angle(glm::inverse(rotation) * desired));
+        const float t = angle <= turn || angle < 1e-4f ? 1.0f : turn / angle;
+        rotation = glm::slerp(rotation, desired, t);
+        body->MoveRotation(rotation);
+    }
+    body->SetVelocity(rotation * glm::vec3(0.0f, 0.0f, 1.0f) * bulletSpeed);
+}
+
+void CyclotronBullet::OnCollisionEnter(const engine::Collision& collision) {
+    if (!collision.contacts.empty()) {
+        const engine::ContactPoint& contact = collision.contacts[0];
+        for (const engine::ObjectRef& ref : EffectsOnCollision)
+            if (const engine::GameObject* effect = ref.Get())
+                SpawnHitEffect(*effect, contact.point, contact.normal);
+        Splash(contact.point, SplashRadius, true);
+    }
+    ReturnToPool(&gameObject());
+}
+
+// ---------------------------------------------------------------- LaserBullet
+
+LaserBullet::LaserBullet(const LaserBullet& other)
+    : Bullet(other), widthMax(other.widthMax), AppearSpeed(other.AppearSpeed) {}
+
+void LaserBullet::Update() {
+    if (!isRun && appearProgress <= 0.0f) {
+        gameObject().SetActive(false);
+        return;
+    }
+    const float step = time().deltaTime * AppearSpeed;
+    appearProgress = std::clamp(appearProgress + (isRun ? step : -step), 0.0f, 1.0f);
+    widthMultiplier = appearProgress * widthMax;
+    if (heat <= 0.0f)
+        isRun = false;
+    else
+        heat -= time().deltaTime;
+}
+
+void LaserBullet::Fire() {
+    isRun = true;
+    heat = 0.2f;
+    Damage();
+}
+
+void LaserBullet::Damage() {
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    if (!physics) return;
+    glm::vec3 dir = linePoints[1] - linePoints[0];
+    if (glm::length(dir) < 1e-6f) return;
+    const uint32_t mask = engine::LayerMask::GetMask({"Monster"});
+    for (const engine::RaycastHit& hit :
+         physics->SphereCastAll(linePoints[0], widthMax / 20.0f, dir, 50.0f, mask)) {
+        if (!hit.gameObject || !hit.gameObject->CompareTag("Monster")) continue;
+        MonsterBase* monster = hit.gameObject->GetComponentInParent<MonsterBase>();
+        if (!monster) continue;
+        monster->Hit(damage);
+        for (const engine::ObjectRef& ref : EffectsOnCollision) {
+            const engine::GameObject* prefab = ref.Get();
+            if (!prefab) continue;
+            engine::GameObject* effect = ObjectPool::Instance().Spawn(*prefab);
+            engine::Transform& t = effect->transform();
+            t.SetPosition(hit.point + hit.normal * Offset);
+            t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            t.LookAt(UseFirePointRotation ? transform().position() : hit.point + hit.normal);
+            if (!UseWorldSpacePosition) t.SetParent(&gameObject());
+            DelayedReturn(effect->ref(), DestroyTimeDelay);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- LaserLightningBullet
+
+LaserLightningBullet::LaserLightningBullet(const LaserLightningBullet& other)
+    : Bullet(other),
+      linghtnings(other.linghtnings),
+      jumpNumber(other.jumpNumber),
+      jumpNumberMax(other.jumpNumberMax) {}
+
+void LaserLightningBullet::Awake() {
+    jumpNumberMax = jumpNumber;
+}
+
+void LaserLightningBullet::Fire(engine::GameObject& startTarget, engine::GameObject& target,
+                                const BigInt& dmg) {
+    glm::vec3 s = startTarget.transform().position();
+    if (const engine::Collider* c = startTarget.GetComponent<engine::Collider>())
+        s = c->bounds().max() + glm::vec3(0.0f, 1.0f, 0.0f);
+    glm::vec3 e = target.transform().position();
+    if (const engine::Collider* c = target.GetComponent<engine::Collider>()) e = c->bounds().max();
+    const glm::vec3 d = e - s;
+    damage = dmg;
+    Damage(target);
+    const float yaw = engine::QuatToEuler(LookRotation(d)).y;
+    lastBolt = {s + d / 2.0f, (yaw + 90.0f) * 0.017453292f, glm::length(d) * 1.4f};
+    for (const engine::ObjectRef& ref : linghtnings) {
+        const engine::GameObject* prefab = ref.Get();
+        if (!prefab) continue;
+        engine::GameObject* bolt = ObjectPool::Instance().Spawn(*prefab);
+        bolt->transform().SetPosition(lastBolt.position);
+    }
+    if (jumpNumber > 0) Jump(target, dmg);
+}
+
+void LaserLightningBullet::Damage(engine::GameObject& target) {
+    MonsterBase* monster = target.GetComponent<MonsterBase>();
+    if (!monster) {
+        engine::log::Error().error("闪电攻击的目标对象不存在");
+        return;
+    }
+    monster->Hit(damage);
+    for (const engine::ObjectRef& ref : EffectsOnCollision) {
+        const engine::GameObject* prefab = ref.Get();
+        if (!prefab) continue;
+        engine::GameObject* effect = ObjectPool::Instance().Spawn(*prefab);
+        engine::Transform& t = effect->transform();
+        t.SetPosition(target.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
+        t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        t.LookAt(UseFirePointRotation ? transform().position() : target.transform().position());
+        if (!UseWorldSpacePosition) t.SetParent(&gameObject());
+        DelayedReturn(effect->ref(), DestroyTimeDelay);
+    }
+}
+
+void LaserLightningBullet::Jump(engine::GameObject& start, const BigInt& dmg) {
+    jumpNumber -= 1;
+    MonsterManager* manager = MonsterManager::Existing();
+    if (!manager || manager->NoneAlive()) return;
+    MonsterBase* next = RandomLiveMonster(world());
+    if (!next) return;
+    engine::GameObject* copy = ObjectPool::Instance().Spawn(gameObject());
+    LaserLightningBullet* link = copy->GetComponent<LaserLightningBullet>();
+    if (!link) return;
+    link->jumpNumber = jumpNumber;
+    link->Fire(start, next->gameObject(), dmg);
+}
+
+// ---------------------------------------------------------------- Suicide
+
+void Suicide::Update() {
+    if (timing < 0.0f) {
+        ReturnToPool(&gameObject());
+        return;
+    }
+    timing -= time().deltaTime;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,204 @@
+#include "game/monsters/MonsterManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/combat/ConfigText.h"
+#include "game/core/ObjectPool.h"
+#include "game/monsters/MonsterBase.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kBossCall = 25;
+
+template <class T>
+bool BuildDictionary(const char* table, const std::vector<T>& rows, std::map<int, T>& out) {
+    std::map<int, T> built;
+    for (const T& row : rows) {
+        if (!built.emplace(row.XulieID, row).second) {
+            engine::log::Error().error("table \"{}\": XulieID {} appears twice", table,
+                                       row.XulieID);
+            return false;
+        }
+    }
+    out = std::move(built);
+    return true;
+}
+
+// hp × (percent/100)^blocks, in whole hit points.
+std::string GrownHp(const std::string& hp, int percent, int blocks) {
+    BigInt value(hp);
+    for (int i = 0; i < blocks; ++i) value = value * percent / 100;
+    if (value < 1) value = 1;
+    return value.str();
+}
+
+}  // namespace
+
+MonsterManager::MonsterManager(const MonsterManager& other)
+    : SingletonBase(other),
+      startLocation(other.startLocation),
+      horizontalRandom(other.horizontalRandom),
+      maxMonsters(other.maxMonsters),
+      beyond(other.beyond) {}
+
+void MonsterManager::Start() {
+    if (!initialized_) Initialization();
+}
+
+void MonsterManager::Initialization() {
+    initialized_ = true;
+    if (!LoadConfig()) return;
+    if (!startLocation.Get()) startLocation = world().FindWithTag("StartLocation");
+    engine::log::Dev().debug("MonsterManager id Initialized");
+}
+
+bool MonsterManager::LoadConfig() {
+    auto levelText = LoadConfigText("config/Level");
+    auto bossText = LoadConfigText("config/BossInfo");
+    if (!levelText || !bossText) {
+        engine::log::Error().error("table \"{}\" is missing",
+                                   levelText ? "config/BossInfo" : "config/Level");
+        return false;
+    }
+    auto monsterRows = ParseMonsterConfig("config/Level", *levelText);
+    auto bossRows = ParseBossConfig("config/BossInfo", *bossText);
+    if (!monsterRows || !bossRows) return false;
+    std::map<int, MonsterConfig> monsterDict;
+    std::map<int, BossConfig> bossDict;
+    if (!BuildDictionary("config/Level", *monsterRows, monsterDict) ||
+        !BuildDictionary("config/BossInfo", *bossRows, bossDict))
+        return false;
+    monsters = std::move(*monsterRows);
+    bossConfigs = std::move(*bossRows);
+    monsterDictionary = std::move(monsterDict);
+    bossDictionary = std::move(bossDict);
+    return true;
+}
+
+int MonsterManager::HighestLevel() const {
+    int highest = 0;
+    for (const auto& row : monsters) highest = std::max(highest, row.Level);
+    for (const auto& row : bossConfigs) highest = std::max(highest, row.Level);
+    return highest;
+}
+
+void MonsterManager::ReadMonster(int currentLevel) {
+    level = currentLevel;
+    monsterNumber = 0;
+    // Past the last level of the tables the last `span` levels repeat with growing hit
+    // points, so the game never runs out of monsters.
+    int rowsLevel = currentLevel;
+    int blocks = 0;
+    const int last = HighestLevel();
+    const int span = std::clamp(beyond.span, 1, std::max(1, last));
+    if (last > 0 && currentLevel > last) {
+        const int past = currentLevel - last - 1;
+        rowsLevel = last - span + 1 + past % span;
+        blocks = past / span + 1;
+    }
+    for (const auto& row : monsters) {
+        if (row.Level != rowsLevel) continue;
+        monsterPool.push_back(row);
+        if (blocks > 0) monsterPool.back().HP = GrownHp(row.HP, beyond.hpGrowthPercent, blocks);
+    }
+    for (const auto& row : bossConfigs) {
+        if (row.Level != rowsLevel) continue;
+        bossPool.push_back(row);
+        if (blocks > 0) bossPool.back().HP = GrownHp(row.HP, beyond.hpGrowthPercent, blocks);
+    }
+}
+
+glm::vec3 MonsterManager::SpawnPoint() {
+    glm::vec3 start(0.0f);
+    if (engine::GameObject* loc = startLocation.Get()) start = loc->transform().position();
+    const float x = world().random().Range(-horizontalRandom, horizontalRandom);
+    return {x, start.y, start.z};
+}
+
+MonsterBase* MonsterManager::SpawnMonster() {
+    monsterNumber += 1;
+    if (monsterNumber == kBossCall) CreateBoss();
+    if (monsterPool.empty()) return nullptr;
+    if (static_cast<int>(currentMonsterList.size()) >= maxMonsters) return nullptr;
+    const int index = world().random().Range(0, static_cast<int>(monsterPool.size()));
+    MonsterConfig& row = monsterPool[static_cast<std::size_t>(index)];
+    engine::GameObject* obj = ObjectPool::Instance().Spawn("Monster/" + row.MoXing);
+    MonsterBase* monster = obj->GetComponent<MonsterBase>();
+    if (!monster)
+        throw std::runtime_error("template \"Monster/" + row.MoXing + "\" has no MonsterBase");
+    currentMonsterList.emplace_back(monster);
+    monster->Initialization(BigInt(row.HP), SpawnPoint());
+    obj->transform().SetLocalScale(glm::vec3(1.0f));
+    monster->type = MonsterType::Normal;
+    monster->speed = static_cast<float>(row.YiDong);
+    monster->Id = row.XulieID;
+    row.Shuliang -= 1;
+    if (row.Shuliang < 1) monsterPool.erase(monsterPool.begin() + index);
+    return monster;
+}
+
+void MonsterManager::CreateBoss() {
+    if (bossPool.empty()) return;
+    for (const BossConfig& row : bossPool) {
+        engine::GameObject* obj = ObjectPool::Instance().Spawn("Monster/" + row.MoXing);
+        MonsterBase* monster = obj->GetComponent<MonsterBase>();
+        if (!monster)
+            throw std::runtime_error("template \"Monster/" + row.MoXing + "\" has no MonsterBase");
+        currentMonsterList.emplace_back(monster);
+        monster->Initialization(BigInt(row.HP), SpawnPoint());
+        obj->transform().SetLocalScale(glm::vec3(3.0f));
+        monster->type = MonsterType::Boss;
+        monster->Id = row.XulieID;
+        monster->speed = static_cast<float>(row.YiDong);
+    }
+    bossPool.clear();
+}
+
+void MonsterManager::MonsterRemove(MonsterBase& monster) {
+    const engine::Ref<MonsterBase> ref(&monster);
+    // Entries whose monster was destroyed elsewhere must not hold the wave open.
+    std::erase_if(currentMonsterList,
+                  [&](const engine::Ref<MonsterBase>& r) { return r == ref || !r.Get(); });
+    if (currentMonsterList.empty() && monsterPool.empty()) {
+        ObjectPool::Instance().Clear();
+        OnMonsterClear.Invoke(0);
+    }
+}
+
+void MonsterManager::OnKillMonster(MonsterBase& monster) {
+    const glm::vec3 position = monster.transform().position();
+    switch (monster.type) {
+        case MonsterType::Boss: {
+            auto it = bossDictionary.find(monster.Id);
+            if (it == bossDictionary.end()) {
+                engine::log::Error().error("boss {} has no row in \"config/BossInfo\"", monster.Id);
+                return;
+            }
+            OnKillBoss.Invoke(it->second.DiaoLuo, position);
+            return;
+        }
+        case MonsterType::Normal:
+            OnKill.Invoke(position);
+            return;
+    }
+    engine::log::Error().error("the monster's Type is null");
+}
+
+MonsterBase* MonsterManager::LiveAt(std::size_t i) const {
+    return i < currentMonsterList.size() ? currentMonsterList[i].Get() : nullptr;
+}
+
+bool MonsterManager::NoneAlive() const {
+    for (const auto& ref : currentMonsterList)
+        if (ref.Get()) return false;
+    return true;
+}
+
+}  // namespace vantrel

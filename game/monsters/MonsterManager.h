@@ -1,0 +1,78 @@
+#pragma once
+// Turns the wave tables into the monsters of the current level: pending rows, one monster per
+// spawn call, the bosses on the 25th call, the live list that combat aims at, kill events.
+#include "game/combat/ActionList.h"
+#include "game/core/SingletonBase.h"
+#include "game/monsters/MonsterConfig.h"
+
+#include "engine/core/Handle.h"
+
+#include <glm/vec3.hpp>
+
+#include <map>
+#include <vector>
+
+namespace vantrel {
+
+class MonsterBase;
+
+class MonsterManager : public SingletonBase<MonsterManager> {
+  public:
+    // Which level rows to use for a level past the last one the tables hold: the rows of the
+    // level lastLevel - (span - 1) + (level - lastLevel - 1) mod span, i.e. the last `span`
+    // levels over and over (span 5 keeps the boss on every fifth level), with hit points
+    // multiplied by hpGrowth per repeated block.
+    struct Beyond {
+        int span = 5;
+        int hpGrowthPercent = 150;  // per block of span levels past the end
+    };
+
+    engine::ObjectRef startLocation;
+    float horizontalRandom = 0.0f;
+    int level = 0;
+    std::vector<MonsterConfig> monsters;
+    std::map<int, MonsterConfig> monsterDictionary;
+    std::vector<MonsterConfig> monsterPool;
+    std::vector<BossConfig> bossConfigs;
+    std::map<int, BossConfig> bossDictionary;
+    std::vector<BossConfig> bossPool;
+    std::vector<engine::Ref<MonsterBase>> currentMonsterList;
+    int maxMonsters = 0;
+    int monsterNumber = 0;
+    Beyond beyond;
+
+    ActionList<int> OnMonsterClear;
+    ActionList<glm::vec3> OnKill;
+    ActionList<int, glm::vec3> OnKillBoss;
+
+    MonsterManager() = default;
+    MonsterManager(const MonsterManager& other);
+
+    void Start() override;
+
+    void Initialization();
+    // False (tables left as they were) when a table cannot be used.
+    bool LoadConfig();
+    void ReadMonster(int currentLevel);
+    MonsterBase* SpawnMonster();
+    void CreateBoss();
+    void MonsterRemove(MonsterBase& monster);
+    void OnKillMonster(MonsterBase& monster);
+
+    // Live monsters (skipping any destroyed by a wave clear), in spawn order.
+    template <class Fn>
+    void ForEachLive(Fn&& fn) const {
+        for (const auto& ref : currentMonsterList)
+            if (MonsterBase* m = ref.Get()) fn(*m);
+    }
+    // The i-th listed monster, or null if it is gone.
+    MonsterBase* LiveAt(std::size_t i) const;
+    bool NoneAlive() const;
+
+  private:
+    glm::vec3 SpawnPoint();
+    int HighestLevel() const;
+    bool initialized_ = false;
+};
+
+}  // namespace vantrel

@@ -12,6 +12,7 @@
 #include "game/board/PlayerPlatform.h"
 #include "game/board/PlayerWeapon.h"
 #include "game/board/WeaponsPlatform.h"
+#include "game/combat/FireSystem.h"
 #include "game/data/GameAllData.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -185,6 +186,9 @@ void BuildSoldier(engine::World& world, GameObject& root, int kind) {
     anim->AddState("xingzou", 0.8f, true);
     for (const char* state : {"daiji", "gongji", "tiaoyue", "xingzou"})
         anim->AddTransition(engine::Animator::kAnyState, state, state);
+    GameObject* muzzle = world.CreateObject("Muzzle", &root);
+    muzzle->transform().SetLocalPosition({0.25f, 1.15f, 1.0f});
+    root.AddComponent<FireSystem>()->muzzle = muzzle->ref();
     auto* soldier = root.AddComponent<PlayerWeapon>();
     soldier->weaponParent = hand->ref();
     soldier->shenzi = rope->ref();

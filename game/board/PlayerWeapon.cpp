@@ -20,6 +20,8 @@ PlayerWeapon::PlayerWeapon(const PlayerWeapon& other)
 void PlayerWeapon::Awake() {
     zuanShiGouMai = &GameAllData::Instance().GetZuanShiGouMaiData();
     zuanShiQiang = &GameAllData::Instance().GetZuanShiQiangData();
+    fireSystem = gameObject().GetComponent<FireSystem>();
+    if (FireSystem* fs = fireSystem.Get()) fs->OnFrieEvent.Add(this, [this](int lv) { Frie(lv); });
     animator = gameObject().GetComponent<engine::Animator>();
     if (engine::Animator* a = animator.Get()) {
         a->BindMethod("TiaoYueOver", *this, [this] { TiaoYueOver(); });
@@ -69,7 +71,13 @@ void PlayerWeapon::Frie(int /*lv*/) {
     SetState("gongji");
 }
 
-void PlayerWeapon::ChangeWeapon(int /*weaponId*/) {}
+void PlayerWeapon::OnDestroy() {
+    if (FireSystem* fs = fireSystem.Get()) fs->OnFrieEvent.Remove(this);
+}
+
+void PlayerWeapon::ChangeWeapon(int weaponId) {
+    if (FireSystem* fs = fireSystem.Get()) fs->OnChangeWeapon(weaponId);
+}
 
 void PlayerWeapon::CeaseFire() {
     if (FireSystem* fs = fireSystem.Get()) fs->OnCeaseFrie();
@@ -79,7 +87,9 @@ void PlayerWeapon::StartFire() {
     if (FireSystem* fs = fireSystem.Get()) fs->OnFrie();
 }
 
-void PlayerWeapon::SpeedUp(float /*seconds*/) {}
+void PlayerWeapon::SpeedUp(float seconds) {
+    if (FireSystem* fs = fireSystem.Get()) fs->SuperState(seconds);
+}
 
 void PlayerWeapon::PlaceMuzzle(glm::vec3 worldPosition) {
     if (FireSystem* fs = fireSystem.Get())

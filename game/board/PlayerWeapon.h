@@ -33,6 +33,7 @@ class PlayerWeapon : public engine::Component {
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
     // "gongji", "tiaoyue", "xingzou"; anything else is "daiji".
     void SetState(const std::string& name);

@@ -1,6 +1,7 @@
 // Pointer play on the board through the engine's input, rays and the board's content.
 #include "BoardTest.h"
 
+#include "game/combat/FireSystem.h"
 #include "game/core/EventConfig.h"
 #include "game/core/EventManager.h"
 
@@ -98,6 +99,25 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"MergeOnAPosition", {{3, 2}, {11, 2}}, {}, 3, 11, {{11, 3}}},
         DropCase{"SwapWithAPosition", {{3, 2}, {11, 5}}, {}, 3, 11, {{3, 5}, {11, 2}}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(BoardPlay, SoldierFiresAfterItsJumpAndStopsWhenTheWeaponLeaves) {
+    const FireSystem* fire = b.Position(11).playerWeapon->fireSystem.Get();
+    ASSERT_NE(fire, nullptr);
+    b.Slot(1).CreateWeapon(5);
+    b.Drag(1, 11);
+    ASSERT_EQ(b.WeaponOn(11), 5);
+    EXPECT_FALSE(fire->onFrie) << "the jump comes first";
+    b.Run(0.6f);
+    EXPECT_TRUE(fire->onFrie);
+    const glm::vec3 muzzle =
+        b.Slot(11).weapons->transform().GetChild(0)->Find("Wq_qk")->transform().position();
+    EXPECT_LT(glm::length(fire->muzzle->transform().position() - muzzle), 1e-3f);
+
+    b.Drag(11, 6);
+    EXPECT_EQ(b.WeaponOn(6), 5);
+    b.Run(0.6f);
+    EXPECT_FALSE(fire->onFrie);
+}
 
 TEST_F(BoardPlay, MergeAboveTheBestLevelRaisesItOneStep) {
     b.Slot(1).CreateWeapon(4);

@@ -256,19 +256,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoardLevelEnd,
 TEST(BoardSpeedUp, TwoBoughtTenSecondsApartLeave350Seconds) {
     BoardWorld b;
     Prefs::SetGuide(3);
+    b.Build();
+    b.Run(4.0f);
+    b.ctl().FireSpeedUp();
+    b.Run(10.0f);
+    b.ctl().FireSpeedUp();
+    EXPECT_EQ(b.ctl().fireTimeGrade, 2);
+    EXPECT_NEAR(b.ctl().fireTimeCount, 350.0f, 0.05f);
+    b.Run(350.2f);
+    EXPECT_EQ(b.ctl().fireTimeGrade, 0) << "the period ends when the time runs out";
+    EXPECT_EQ(b.ctl().fireTimeCount, 0.0f);
+}
+
+TEST(BoardSpeedUp, EffectOnlyOnPositionsHoldingWeaponsUntilTheCountdownEnds) {
+    if (!std::filesystem::exists(VANTREL_CONTENT_DIR "/config/weaponInfo.json"))
+        GTEST_SKIP() << "the fire records are not shipped yet; a speed-up needs them";
+    BoardWorld b;
+    Prefs::SetGuide(3);
     Prefs::SetBoxHaveMan(13);
     b.Build();
     b.Run(4.0f);
     b.Slot(11).CreateWeapon(2);
     b.Slot(13).CreateWeapon(3);
     b.ctl().FireSpeedUp();
-    b.Run(10.0f);
-    b.ctl().FireSpeedUp();
-    EXPECT_EQ(b.ctl().fireTimeGrade, 2);
-    EXPECT_NEAR(b.ctl().fireTimeCount, 350.0f, 0.05f);
     for (int n = 11; n <= 17; ++n)
         EXPECT_EQ(static_cast<bool>(b.Position(n).fireUp), n == 11 || n == 13) << n;
-
     b.ctl().FireSpeedUpOver();
     b.Frame();
     EXPECT_EQ(b.ctl().fireTimeGrade, 0);

@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/board/CombineController.h"
 #include "game/board/PlayerPlatform.h"
+#include "game/board/PlayerWeapon.h"
 #include "game/board/WeaponsPlatform.h"
 #include "game/data/Prefs.h"
 

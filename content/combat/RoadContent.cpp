@@ -1,0 +1,255 @@
+#include "content/combat/RoadContent.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/combat/Bullet.h"
+#include "game/combat/ConfigText.h"
+#include "game/monsters/MonsterBase.h"
+#include "game/monsters/MonsterController.h"
+#include "game/monsters/MonsterManager.h"
+
+#include <string>
+
+namespace vantrel::content {
+
+namespace {
+
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::MeshShape;
+
+float Tune(const char* key, double fallback) {
+    return static_cast<float>(CombatTuning(key, fallback));
+}
+
+GameObject* Part(engine::World& world, GameObject& parent, const std::string& name, MeshShape shape,
+                 glm::vec4 colour, glm::vec3 position, glm::vec3 scale) {
+    GameObject* obj = world.CreateObject(name, &parent);
+    obj->transform().SetLocalPosition(position);
+    obj->AddComponent<MeshRenderer>(shape, colour)->SetMeshScale(scale);
+    return obj;
+}
+
+struct Look {
+    glm::vec4 skin;
+    glm::vec4 cloth;
+    MeshShape head;
+};
+
+template <class Kind>
+void BuildMonster(engine::World& world, GameObject& root, const char* walk, const char* die,
+                  const Look& look) {
+    root.SetTag("Monster");
+    root.SetLayer(engine::Layer::Monster);
+    Part(world, root, "body", MeshShape::Capsule, look.cloth, {0, 0.8f, 0}, {0.7f, 0.9f, 0.5f});
+    Part(world, root, "head", look.head, look.skin, {0, 1.55f, 0}, glm::vec3(0.45f));
+    Part(world, root, "armL", MeshShape::Box, look.skin, {-0.45f, 1.05f, 0.25f},
+         {0.15f, 0.15f, 0.6f});
+    Part(world, root, "armR", MeshShape::Box, look.skin, {0.45f, 1.05f, 0.25f},
+         {0.15f, 0.15f, 0.6f});
+    auto* col = root.AddComponent<engine::CapsuleCollider>();
+    col->SetRadius(Tune("monsterRadius", 0.5));
+    col->SetHeight(Tune("monsterHeight", 1.8));
+    col->SetCenter({0, 0.9f, 0});
+    auto* body = root.AddComponent<engine::Rigidbody>();
+    body->SetMass(Tune("monsterMass", 60.0));
+    body->SetConstraints(engine::kFreezeRotation);
+    auto* anim = root.AddComponent<engine::Animation>();
+    anim->AddClip(walk, 1.0f, engine::WrapMode::Loop);
+    anim->AddClip(die, 1.2f, engine::WrapMode::Once);
+    root.AddComponent<Kind>();
+}
+
+void EffectTemplate(engine::World& world, GameObject& root, glm::vec4 colour, float size) {
+    root.SetLayer(engine::Layer::Bullet);
+    Part(world, root, "flash", MeshShape::Sphere, colour, {0, 0, 0}, glm::vec3(size));
+    root.AddComponent<Suicide>()->lifeTime = Tune("effectLife", 0.6);
+}
+
+std::vector<engine::ObjectRef> Effects(engine::World& world) {
+    // Effect 0 on monsters, 1 unused, 2 on the road.
+    engine::Resources& res = world.resources();
+    return {engine::ObjectRef(res.LoadTemplate("bullet/hit_spark")),
+            engine::ObjectRef(res.LoadTemplate("bullet/hit_spark")),
+            engine::ObjectRef(res.LoadTemplate("bullet/hit_dust"))};
+}
+
+template <class B>
+B* ShotBase(engine::World& world, GameObject& root, glm::vec4 colour, glm::vec3 scale) {
+    root.SetLayer(engine::Layer::Bullet);
+    Part(world, root, "shape", MeshShape::Sphere, colour, {0, 0, 0}, scale);
+    B* bullet = root.AddComponent<B>();
+    bullet->EffectsOnCollision = Effects(world);
+    bullet->DestroyTimeDelay = Tune("hitEffectDelay", 1.0);
+    return bullet;
+}
+
+void ParticleShot(engine::World& world, const std::string& name, glm::vec4 colour, int kind) {
+    world.resources().RegisterTemplate("bullet/" + name, [&world, colour, kind](GameObject& root) {
+        if (kind == 0) {
+            ShotBase<NormalBullet>(world, root, colour, glm::vec3(0.2f))->DestroyTimeDelay =
+                Tune("particleLife", 2.0);
+        } else if (kind == 1) {
+            auto* b = ShotBase<ExplodeBullet>(world, root, colour, glm::vec3(0.35f));
+            b->SplashRadius = Tune("explodeRadius", 3.0);
+            b->DestroyTimeDelay = Tune("particleLife", 2.0);
+        } else {
+            auto* b = ShotBase<AbsorbExplodeBullet>(world, root, colour, glm::vec3(0.35f));
+            b->SplashRadius = Tune("explodeRadius", 3.0);
+            b->DestroyTimeDelay = Tune("particleLife", 2.0);
+        }
+    });
+}
+
+void BulletShot(engine::World& world) {
+    world.resources().RegisterTemplate("bullet/bullet_brass", [&world](GameObject& root) {
+        auto* b =
+            ShotBase<CollisionBullet>(world, root, {0.9f, 0.7f, 0.2f, 1}, {0.12f, 0.12f, 0.4f});
+        b->bulletSpeed = Tune("bulletSpeed", 40.0);
+        b->DestroyTimeDelay = Tune("bulletLife", 3.0);
+        b->MuzzleFlare = engine::ObjectRef(world.resources().LoadTemplate("bullet/muzzle_flare"));
+        root.AddComponent<engine::SphereCollider>()->SetRadius(0.15f);
+        auto* body = root.AddComponent<engine::Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetMass(0.05f);
+    });
+}
+
+void MissileShot(engine::World& world, const std::string& name, glm::vec4 colour) {
+    world.resources().RegisterTemplate("bullet/" + name, [&world, colour](GameObject& root) {
+        auto* b = ShotBase<CyclotronBullet>(world, root, colour, {0.2f, 0.2f, 0.6f});
+        b->bulletSpeed = Tune("missileSpeed", 18.0);
+        b->turn = Tune("missileTurn", 8.0);
+        b->LaunchForce = Tune("missileLaunchForce", 6.0);
+        b->turnSpaceRadius = Tune("missileTurnRadius", 2.0);
+        b->SplashRadius = Tune("missileSplashRadius", 2.5);
+        b->DestroyTimeDelay = Tune("missileLife", 5.0);
+        root.AddComponent<engine::SphereCollider>()->SetRadius(0.2f);
+        auto* body = root.AddComponent<engine::Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetMass(1.0f);
+    });
+}
+
+void LaserShot(engine::World& world, const std::string& name, glm::vec4 colour) {
+    world.resources().RegisterTemplate("bullet/" + name, [&world, colour](GameObject& root) {
+        root.SetLayer(engine::Layer::Bullet);
+        Part(world, root, "glow", MeshShape::Cylinder, colour, {0, 0, 0}, glm::vec3(0.1f));
+        auto* b = root.AddComponent<LaserBullet>();
+        b->EffectsOnCollision = {
+            engine::ObjectRef(world.resources().LoadTemplate("bullet/hit_spark"))};
+        b->widthMax = Tune("laserWidth", 2.5);
+        b->AppearSpeed = Tune("laserAppearSpeed", 4.0);
+        b->DestroyTimeDelay = Tune("hitEffectDelay", 1.0);
+    });
+}
+
+void ChainShot(engine::World& world, const std::string& name, glm::vec4 colour) {
+    world.resources().RegisterTemplate("bullet/" + name, [&world, colour](GameObject& root) {
+        root.SetLayer(engine::Layer::Bullet);
+        auto* b = root.AddComponent<LaserLightningBullet>();
+        b->EffectsOnCollision = {
+            engine::ObjectRef(world.resources().LoadTemplate("bullet/hit_spark"))};
+        b->linghtnings = {engine::ObjectRef(world.resources().LoadTemplate("bullet/bolt"))};
+        b->jumpNumber = static_cast<int>(Tune("chainJumps", 3));
+        b->DestroyTimeDelay = Tune("hitEffectDelay", 1.0);
+        (void)colour;
+    });
+}
+
+}  // namespace
+
+void RegisterCombatTemplates(engine::World& world) {
+    engine::Resources& res = world.resources();
+    if (res.Exists("Monster/Zombie")) return;
+    res.RegisterTemplate("Monster/Zombie", [&world](GameObject& root) {
+        BuildMonster<Zombie>(world, root, "zombie_walk", "zombie_die",
+                             {{0.45f, 0.7f, 0.4f, 1}, {0.35f, 0.3f, 0.5f, 1}, MeshShape::Sphere});
+    });
+    res.RegisterTemplate("Monster/Mummy", [&world](GameObject& root) {
+        BuildMonster<Mummy>(world, root, "mummy_walk", "mummy_die",
+                            {{0.9f, 0.85f, 0.7f, 1}, {0.8f, 0.75f, 0.6f, 1}, MeshShape::Box});
+    });
+    res.RegisterTemplate("Monster/Orc", [&world](GameObject& root) {
+        BuildMonster<Orc>(world, root, "orc_walk", "orc_die",
+                          {{0.3f, 0.55f, 0.2f, 1}, {0.45f, 0.25f, 0.1f, 1}, MeshShape::Cylinder});
+    });
+    res.RegisterTemplate("bullet/hit_spark", [&world](GameObject& root) {
+        EffectTemplate(world, root, {1.0f, 0.8f, 0.3f, 1}, 0.4f);
+    });
+    res.RegisterTemplate("bullet/hit_dust", [&world](GameObject& root) {
+        EffectTemplate(world, root, {0.6f, 0.55f, 0.5f, 1}, 0.5f);
+    });
+    res.RegisterTemplate("bullet/muzzle_flare", [&world](GameObject& root) {
+        EffectTemplate(world, root, {1.0f, 0.9f, 0.5f, 1}, 0.25f);
+    });
+    res.RegisterTemplate("bullet/bolt", [&world](GameObject& root) {
+        EffectTemplate(world, root, {0.6f, 0.8f, 1.0f, 1}, 0.3f);
+    });
+    ParticleShot(world, "cusp_yellow_small01", {1.0f, 0.9f, 0.2f, 1}, 0);
+    ParticleShot(world, "explode_fire", {1.0f, 0.4f, 0.1f, 1}, 1);
+    ParticleShot(world, "absorb_dark", {0.4f, 0.1f, 0.6f, 1}, 2);
+    BulletShot(world);
+    MissileShot(world, "missile_green", {0.3f, 0.9f, 0.3f, 1});
+    MissileShot(world, "missile_gold", {1.0f, 0.8f, 0.1f, 1});
+    LaserShot(world, "laser_red", {1.0f, 0.1f, 0.1f, 1});
+    LaserShot(world, "laser_red_super", {1.0f, 0.5f, 0.5f, 1});
+    ChainShot(world, "chain_blue", {0.3f, 0.5f, 1.0f, 1});
+    ChainShot(world, "chain_white", {0.9f, 0.9f, 1.0f, 1});
+}
+
+void BuildRoad(engine::World& world, int sceneIndex) {
+    RegisterCombatTemplates(world);
+    // Shots fly over the obstacle; only monsters are held by it.
+    if (auto* physics = world.GetSystem<engine::PhysicsWorld>())
+        physics->IgnoreLayerCollision(engine::Layer::Bullet, engine::Layer::Obstacle);
+    world.Build([&] {
+        const float startZ = Tune("roadStartZ", 8.0);
+        const float endZ = Tune("roadEndZ", 60.0);
+        const float width = Tune("roadWidth", 12.0);
+        // One ground colour per level scene, so the three scenes look apart.
+        static const glm::vec4 kGround[3] = {
+            {0.45f, 0.42f, 0.38f, 1}, {0.55f, 0.48f, 0.33f, 1}, {0.35f, 0.38f, 0.42f, 1}};
+        GameObject* road = world.CreateObject("StoneRoad");
+        road->SetTag("StoneRoad");
+        road->SetLayer(engine::Layer::Road);
+        road->transform().SetPosition({0, -0.25f, (startZ + endZ) * 0.5f - 4.0f});
+        road->AddComponent<MeshRenderer>(MeshShape::Box, kGround[((sceneIndex % 3) + 3) % 3])
+            ->SetMeshScale({width, 0.5f, endZ - startZ + 8.0f});
+        road->AddComponent<engine::BoxCollider>()->SetSize({width, 0.5f, endZ - startZ + 8.0f});
+
+        GameObject* start = world.CreateObject("StartLocation");
+        start->SetTag("StartLocation");
+        start->transform().SetPosition({0, 0.1f, Tune("startLocationZ", 58.0)});
+
+        GameObject* obstacle = world.CreateObject("Obstacle");
+        obstacle->SetLayer(engine::Layer::Obstacle);
+        obstacle->transform().SetPosition({0, 1.0f, Tune("obstacleZ", 4.5)});
+        obstacle->AddComponent<MeshRenderer>(MeshShape::Box, glm::vec4(0.5f, 0.35f, 0.2f, 1))
+            ->SetMeshScale({width, 0.6f, 0.5f});
+        obstacle->AddComponent<engine::BoxCollider>()->SetSize({width, 2.0f, 0.5f});
+
+        GameObject* managerObj = world.CreateObject("MonsterManager");
+        auto* manager = managerObj->AddComponent<MonsterManager>();
+        manager->startLocation = start->ref();
+        manager->horizontalRandom = Tune("horizontalRandom", 4.0);
+        manager->maxMonsters = static_cast<int>(Tune("maxMonsters", 30));
+        manager->beyond.span = static_cast<int>(Tune("beyondSpan", 5));
+        manager->beyond.hpGrowthPercent = static_cast<int>(Tune("beyondHpGrowthPercent", 150));
+
+        GameObject* driver = world.CreateObject("MonsterController");
+        auto* controller = driver->AddComponent<MonsterController>();
+        controller->automatic = Tune("automatic", 1) != 0.0f;
+        controller->cycle = Tune("cycle", 1.2);
+    });
+}
+
+}  // namespace vantrel::content

@@ -3,6 +3,10 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toast.h"
+#include "engine/ui/Widgets.h"
 
 #include <cmath>
 
@@ -29,6 +33,37 @@ class DemoSpinner : public Component {
     float phase_ = 0.0f;
     float baseY_ = 0.0f;
 };
+
+// Runs a radial fill round and round, to show filled images.
+class DemoFill : public Component {
+  public:
+    DemoFill() = default;
+    DemoFill(const DemoFill&) = default;
+    void Update() override {
+        if (auto* img = gameObject().GetComponent<ui::Image>())
+            img->SetFillAmount(static_cast<float>(std::fmod(time().time * 0.4, 1.0)));
+    }
+};
+
+void BuildDemoOverlay(World& world) {
+    GameObject* canvas = ui::CreateCanvas(world, "demo canvas");
+    ui::Image* bar = ui::AddWidget<ui::Image>(world, "demo bar", canvas, {720, 120}, {0, 580});
+    bar->SetColor({0.10f, 0.12f, 0.20f, 0.75f});
+    bar->SetRaycastTarget(false);
+    ui::Text* title =
+        ui::AddWidget<ui::Text>(world, "demo title", &bar->gameObject(), {600, 100}, {-40, 0});
+    title->SetText("Vantrel demo 1.5万 / 3亿");
+    title->SetFontSize(44);
+    title->SetAlignment(ui::TextAlign::MiddleLeft);
+    title->SetRaycastTarget(false);
+    ui::Image* dial =
+        ui::AddWidget<ui::Image>(world, "demo dial", &bar->gameObject(), {80, 80}, {300, 0});
+    dial->type = ui::Image::Type::Filled;
+    dial->fillMethod = ui::FillMethod::Radial360;
+    dial->fillOrigin = ui::FillOrigin::Top;
+    dial->SetColor({1.0f, 0.78f, 0.2f, 1.0f});
+    dial->gameObject().AddComponent<DemoFill>();
+}
 
 GameObject* Shape(World& world, const char* name, MeshShape shape, glm::vec4 color,
                   glm::vec3 position, GameObject* parent = nullptr) {
@@ -88,7 +123,9 @@ void BuildDemoScene(World& world) {
         Shape(world, "demo glass", MeshShape::Quad, {1.0f, 1.0f, 1.0f, 0.35f}, {0.0f, 2.0f, -2.0f})
             ->transform()
             .SetLocalScale({6.0f, 1.2f, 1.0f});
+        BuildDemoOverlay(world);
     });
+    ui::ShowToast(world, "这是演示场景 (demo scene)", 30.0f);
 }
 
 }  // namespace engine::desktop

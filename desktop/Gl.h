@@ -59,6 +59,7 @@
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                           \
+    X(PFNGLSCISSORPROC, Scissor)                                 \
     X(PFNGLREADPIXELSPROC, ReadPixels)
 
 namespace engine::desktop::gl {

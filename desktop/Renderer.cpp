@@ -9,7 +9,7 @@
 namespace engine::desktop {
 
 bool Renderer::Init(std::string& error) {
-    return meshes_.Init(error);
+    return meshes_.Init(error) && ui_.Init(error);
 }
 
 void Renderer::Render(World& world, glm::ivec2 drawableSize) {
@@ -19,6 +19,7 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
     gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) meshes_.Draw(world, *camera);
+    ui_.Draw(world, drawableSize);
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(glm::ivec2 size) const {

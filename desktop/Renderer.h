@@ -2,6 +2,7 @@
 // Draws one frame of a world: clear to the main camera's background, the mesh pass, then the
 // overlays. Each pass owns its GL objects, so new passes slot in without touching the others.
 #include "desktop/MeshPass.h"
+#include "desktop/UiPass.h"
 
 #include <glm/vec2.hpp>
 
@@ -25,6 +26,7 @@ class Renderer {
 
   private:
     MeshPass meshes_;
+    UiPass ui_;
 };
 
 }  // namespace engine::desktop

@@ -1,0 +1,63 @@
+#pragma once
+// Draws the UI canvases over the 3D view from the UI's draw list: rectangles with colour and
+// fill, and text rendered with SDL2_ttf into cached textures. The toast's canvas sorts last,
+// so it lands on top.
+#include "engine/ui/DrawList.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+class World;
+}
+
+namespace engine::desktop {
+
+class UiPass {
+  public:
+    UiPass() = default;
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+    ~UiPass();
+
+    // Needs a current context. Text is left out (and said once) when no font is found.
+    bool Init(std::string& error);
+    void Draw(World& world, glm::ivec2 screenSize);
+
+  private:
+    struct TextTexture {
+        unsigned texture = 0;
+        glm::ivec2 size{0};
+        int64_t lastUsedFrame = 0;
+    };
+    using TextKey = std::tuple<std::string, int, int>;  // text, pixel size, wrap width
+
+    void DrawImage(const ui::UiDrawItem& item);
+    void DrawText(const ui::UiDrawItem& item);
+    void DrawTriangles(const std::vector<glm::vec2>& positions, const std::vector<glm::vec2>& uvs,
+                       glm::vec4 color, unsigned texture);
+    TTF_Font* Font(int pixelSize);
+    TextTexture* TextureFor(const std::string& text, int pixelSize, int wrapWidth);
+    void EvictUnused();
+
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0, whiteTexture_ = 0;
+    int uScreen_ = -1, uColor_ = -1, uTexture_ = -1;
+    glm::ivec2 screen_{1};
+    std::filesystem::path fontFile_;
+    bool ttfReady_ = false;
+    std::map<int, TTF_Font*> fonts_;
+    std::map<TextKey, TextTexture> texts_;
+    int64_t frame_ = 0;
+    std::vector<ui::UiDrawItem> items_;
+    std::vector<float> vertexData_;
+};
+
+}  // namespace engine::desktop

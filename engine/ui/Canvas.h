@@ -59,7 +59,7 @@ class CanvasScaler : public engine::Component {
 // Fades and locks a subtree: alpha multiplies into every graphic below, interactable false
 // disables every control below, blocksRaycasts false makes the subtree invisible to the
 // pointer. Nested groups combine (alphas multiply; any false wins).
-class CanvasGroup : public engine::Component {
+class CanvasGroup final : public engine::Component {
   public:
     CanvasGroup() = default;
     CanvasGroup(const CanvasGroup&) = default;
@@ -71,7 +71,7 @@ class CanvasGroup : public engine::Component {
 
 // Clips everything below to this object's rectangle: outside it nothing is drawn or hit
 // (a scroll view's viewport).
-class RectMask : public engine::Component {
+class RectMask final : public engine::Component {
   public:
     RectMask() = default;
     RectMask(const RectMask&) = default;

@@ -7,6 +7,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <typeinfo>
+
 namespace engine::ui {
 
 namespace {
@@ -49,17 +51,21 @@ RectTransform* Scan(const GameObject& obj, UiNode& state, bool& masks) {
     masks = false;
     for (const auto& c : obj.components()) {
         Component* comp = c.get();
-        if (auto* r = dynamic_cast<RectTransform*>(comp)) {
-            if (!rt) rt = r;
-        } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
-            if (!state.graphic && gr->enabled()) state.graphic = gr;
-        } else if (auto* g = dynamic_cast<const CanvasGroup*>(comp)) {
+        // Exact type checks first: this runs for every widget on every hit test, and a
+        // dynamic_cast per component per kind dominated its cost.
+        const std::type_info& type = typeid(*comp);
+        if (type == typeid(RectTransform)) {
+            if (!rt) rt = static_cast<RectTransform*>(comp);
+        } else if (type == typeid(CanvasGroup)) {
+            const auto* g = static_cast<const CanvasGroup*>(comp);
             if (!g->enabled()) continue;
             state.alpha *= g->alpha;
             state.interactable = state.interactable && g->interactable;
             state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
-        } else if (auto* m = dynamic_cast<const RectMask*>(comp)) {
-            masks = masks || m->enabled();
+        } else if (type == typeid(RectMask)) {
+            masks = masks || comp->enabled();
+        } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
+            if (!state.graphic && gr->enabled()) state.graphic = gr;
         }
     }
     return rt;

@@ -25,7 +25,7 @@ struct Rect {
     }
 };
 
-class RectTransform : public engine::Component {
+class RectTransform final : public engine::Component {
   public:
     RectTransform() = default;
     RectTransform(const RectTransform&) = default;

@@ -1,0 +1,115 @@
+#pragma once
+// Box, sphere and capsule colliders. A collider on an object with a Rigidbody moves with that
+// body; one without is static (game code may still move its object). Colliders on child
+// objects are not merged into a parent's body: put them on the body's own object.
+// Shape settings go through setters so a live collider is rebuilt when they change.
+#include "engine/core/Component.h"
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+namespace physics_detail {
+struct Entry;
+}
+
+struct Bounds {
+    glm::vec3 center{0.0f};
+    glm::vec3 extents{0.0f};  // half the size
+    glm::vec3 min() const { return center - extents; }
+    glm::vec3 max() const { return center + extents; }
+    glm::vec3 size() const { return extents * 2.0f; }
+    bool Contains(glm::vec3 p) const;
+};
+
+class Collider : public Component {
+  public:
+    enum class Shape { Box, Sphere, Capsule };
+
+    Shape shape() const { return shape_; }
+    glm::vec3 center() const { return center_; }
+    void SetCenter(glm::vec3 c);
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger);
+
+    // World-space box around the collider (also without a physics world).
+    Bounds bounds() const;
+    // The body this collider moves with, or null when it is static.
+    Rigidbody* attachedRigidbody() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Collider() override;
+
+  protected:
+    explicit Collider(Shape shape) : shape_(shape) {}
+    Collider(const Collider& other)
+        : Component(other),
+          shape_(other.shape_),
+          center_(other.center_),
+          isTrigger_(other.isTrigger_) {}
+    void Changed();
+    // Half extents in the object's local axes, before scale.
+    virtual glm::vec3 LocalHalfExtents() const = 0;
+
+  private:
+    friend class PhysicsWorld;
+    friend struct physics_detail::Entry;
+    Shape shape_;
+    glm::vec3 center_{0.0f};
+    bool isTrigger_ = false;
+    PhysicsWorld* physics_ = nullptr;  // set while registered
+};
+
+class BoxCollider : public Collider {
+  public:
+    BoxCollider() : Collider(Shape::Box) {}
+    BoxCollider(const BoxCollider&) = default;
+    glm::vec3 size() const { return size_; }
+    void SetSize(glm::vec3 s);
+
+  protected:
+    glm::vec3 LocalHalfExtents() const override { return size_ * 0.5f; }
+
+  private:
+    glm::vec3 size_{1.0f};
+};
+
+class SphereCollider : public Collider {
+  public:
+    SphereCollider() : Collider(Shape::Sphere) {}
+    SphereCollider(const SphereCollider&) = default;
+    float radius() const { return radius_; }
+    void SetRadius(float r);
+
+  protected:
+    glm::vec3 LocalHalfExtents() const override { return glm::vec3(radius_); }
+
+  private:
+    float radius_ = 0.5f;
+};
+
+// Upright along the local axis `direction` (0 x, 1 y, 2 z); height includes both caps.
+class CapsuleCollider : public Collider {
+  public:
+    CapsuleCollider() : Collider(Shape::Capsule) {}
+    CapsuleCollider(const CapsuleCollider&) = default;
+    float radius() const { return radius_; }
+    float height() const { return height_; }
+    int direction() const { return direction_; }
+    void SetRadius(float r);
+    void SetHeight(float h);
+    void SetDirection(int axis);
+
+  protected:
+    glm::vec3 LocalHalfExtents() const override;
+
+  private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
+};
+
+}  // namespace engine

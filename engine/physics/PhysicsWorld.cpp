@@ -1,0 +1,1000 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+
+btVector3 ToBt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+
+// Points closer than this count as touching: the solver already acts on them.
+constexpr float kContactSlop = 0.02f;
+// Far enough for an "infinite" query without overflowing the broadphase.
+constexpr float kMaxQueryDistance = 1.0e6f;
+
+bool Alive(const GameObject* o) {
+    return o && o->activeInHierarchy() && !o->destroyRequested();
+}
+
+}  // namespace
+
+namespace physics_detail {
+
+struct Entry;
+
+// One Bullet collision object: a static collider, a trigger, or a body with its solid colliders.
+struct Proxy {
+    Entry* entry = nullptr;
+    std::unique_ptr<btCollisionObject> co;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> children;
+    std::vector<Collider*> colliders;  // a body's compound children, in order; else one
+    btTransform local = btTransform::getIdentity();
+    bool isBody = false;
+    bool dynamic = false;
+    bool ghost = false;  // a body without solid colliders: it moves but touches nothing
+    bool trigger = false;
+    bool inWorld = false;
+
+    Collider* ColliderAt(int index) const {
+        if (colliders.empty()) return nullptr;
+        if (isBody && index >= 0 && index < static_cast<int>(colliders.size()))
+            return colliders[static_cast<size_t>(index)];
+        return colliders.front();
+    }
+};
+
+struct Entry {
+    GameObject* obj = nullptr;
+    Handle handle;
+    Rigidbody* rb = nullptr;
+    std::vector<std::unique_ptr<Proxy>> proxies;
+    Proxy* body = nullptr;
+    glm::vec3 pos{0.0f};
+    glm::quat rot{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    int layer = 0;
+    bool removed = false;  // destroyed during the frame: out of the simulation
+    glm::vec3 preVelocity{0.0f};
+
+    btTransform Pose() const { return btTransform(ToBt(rot), ToBt(pos)); }
+};
+
+}  // namespace physics_detail
+
+using physics_detail::Entry;
+using physics_detail::Proxy;
+
+namespace {
+
+Proxy* ProxyOf(const btCollisionObject* co) {
+    return static_cast<Proxy*>(co->getUserPointer());
+}
+
+// Pairs worth a narrowphase: the layer matrix (group and mask bits) allows them, they belong to
+// different objects, and one of them can report something (a dynamic body, or a trigger with
+// a body on either side).
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const Proxy* pa = ProxyOf(static_cast<btCollisionObject*>(a->m_clientObject));
+        const Proxy* pb = ProxyOf(static_cast<btCollisionObject*>(b->m_clientObject));
+        if (!pa || !pb || pa->entry == pb->entry) return false;
+        if (pa->dynamic || pb->dynamic) return true;
+        return (pa->trigger || pb->trigger) && (pa->entry->rb || pb->entry->rb);
+    }
+};
+
+struct QueryFilter {
+    uint32_t mask;
+    bool triggers;
+    bool Accept(const btCollisionObject* co) const {
+        const Proxy* p = ProxyOf(co);
+        if (!p || !p->inWorld || p->ghost) return false;
+        if (p->trigger && !triggers) return false;
+        return (mask & LayerMask::Of(p->entry->layer)) != 0;
+    }
+};
+
+struct PairKey {
+    uint64_t a, b;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const {
+        return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+    }
+};
+
+int FilterGroup(const Proxy& p) {
+    return p.ghost ? 0 : static_cast<int>(LayerMask::Of(p.entry->layer));
+}
+
+RaycastHit MakeHit(const Proxy& p, int childIndex, glm::vec3 point, glm::vec3 normal,
+                   float distance) {
+    RaycastHit hit;
+    hit.gameObject = p.entry->obj;
+    hit.collider = p.ColliderAt(childIndex);
+    hit.rigidbody = p.entry->rb;
+    hit.point = point;
+    hit.normal = normal;
+    hit.distance = distance;
+    return hit;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, glm::vec3 scale) {
+    const glm::vec3 s = glm::abs(scale);
+    switch (c.shape()) {
+        case Collider::Shape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(c);
+            return std::make_unique<btBoxShape>(ToBt(glm::max(box.size() * 0.5f * s, 1e-4f)));
+        }
+        case Collider::Shape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(c);
+            return std::make_unique<btSphereShape>(
+                std::max(sphere.radius() * std::max({s.x, s.y, s.z}), 1e-4f));
+        }
+        case Collider::Shape::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            const int axis = cap.direction();
+            const float along = s[axis];
+            const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            const float r = std::max(cap.radius() * across, 1e-4f);
+            const float h = std::max(cap.height() * along - 2.0f * r, 0.0f);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+            return std::make_unique<btCapsuleShape>(r, h);
+        }
+    }
+    return nullptr;
+}
+
+float DampingFor(float drag, float dt) {
+    if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
+    const float d = 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
+    return std::clamp(d, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ world
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    std::unordered_map<uint64_t, std::unique_ptr<Entry>> entries;
+    std::vector<Entry*> list;
+    bool listDirty = false;
+    bool matrixDirty = false;
+    std::unordered_set<PairKey, PairKeyHash> touching;
+
+    Impl() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+    ~Impl() {
+        for (auto& [key, e] : entries) Teardown(*e);
+    }
+
+    const std::vector<Entry*>& List() {
+        if (listDirty) {
+            list.clear();
+            for (auto& [key, e] : entries) list.push_back(e.get());
+            // Creation order keeps steps and event order repeatable.
+            std::sort(list.begin(), list.end(), [](const Entry* a, const Entry* b) {
+                return a->handle.serial < b->handle.serial;
+            });
+            listDirty = false;
+        }
+        return list;
+    }
+
+    void Add(Proxy& p, const std::array<uint32_t, kLayerCount>& matrix) {
+        if (p.inWorld) return;
+        const int group = FilterGroup(p);
+        const int mask =
+            p.ghost ? 0 : static_cast<int>(matrix[static_cast<size_t>(p.entry->layer)]);
+        if (p.isBody)
+            world.addRigidBody(static_cast<btRigidBody*>(p.co.get()), group, mask);
+        else
+            world.addCollisionObject(p.co.get(), group, mask);
+        p.inWorld = true;
+    }
+    void Remove(Proxy& p) {
+        if (!p.inWorld) return;
+        if (p.isBody)
+            world.removeRigidBody(static_cast<btRigidBody*>(p.co.get()));
+        else
+            world.removeCollisionObject(p.co.get());
+        p.inWorld = false;
+    }
+
+    void Teardown(Entry& e) {
+        if (e.rb) {
+            if (e.rb->body_) {
+                e.rb->velocity_ = ToGlm(e.rb->body_->getLinearVelocity());
+                e.rb->angularVelocity_ = ToGlm(e.rb->body_->getAngularVelocity());
+            }
+            e.rb->body_ = nullptr;
+            e.rb->entry_ = nullptr;
+        }
+        for (auto& p : e.proxies) Remove(*p);
+        e.proxies.clear();
+        e.body = nullptr;
+        e.rb = nullptr;
+    }
+
+    void Place(Entry& e) {
+        const btTransform pose = e.Pose();
+        for (auto& p : e.proxies) {
+            const btTransform t = pose * p->local;
+            p->co->setWorldTransform(t);
+            if (p->isBody && p->dynamic) {
+                p->co->setInterpolationWorldTransform(t);
+                p->co->activate(true);
+            }
+            if (p->inWorld) world.updateSingleAabb(p->co.get());
+        }
+    }
+
+    void ReadPose(Entry& e) {
+        const Transform& t = e.obj->transform();
+        e.pos = t.position();
+        e.rot = t.rotation();
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    matrix_.fill(kAllLayers);
+    impl_->world.setGravity(ToBt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::Current() {
+    World* w = World::Current();
+    return w ? w->GetSystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::SetGravity(glm::vec3 g) {
+    gravity_ = g;
+    impl_->world.setGravity(ToBt(g));
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        log::Error().error("IgnoreLayerCollision: layer {} or {} is outside 0-31", a, b);
+        return;
+    }
+    auto& ra = matrix_[static_cast<size_t>(a)];
+    auto& rb = matrix_[static_cast<size_t>(b)];
+    if (ignore) {
+        ra &= ~LayerMask::Of(b);
+        rb &= ~LayerMask::Of(a);
+    } else {
+        ra |= LayerMask::Of(b);
+        rb |= LayerMask::Of(a);
+    }
+    impl_->matrixDirty = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    return (matrix_[static_cast<size_t>(a)] & LayerMask::Of(b)) == 0;
+}
+
+size_t PhysicsWorld::SimulatedObjectCount() const {
+    size_t n = 0;
+    for (auto& [key, e] : impl_->entries)
+        for (auto& p : e->proxies) n += p->inWorld ? 1 : 0;
+    return n;
+}
+
+// ------------------------------------------------------------------------------ building
+
+void PhysicsWorld::Forget(GameObject& obj) {
+    auto it = impl_->entries.find(obj.handle().serial);
+    if (it == impl_->entries.end()) return;
+    impl_->Teardown(*it->second);
+    impl_->entries.erase(it);
+    impl_->listDirty = true;
+}
+
+void PhysicsWorld::Rebuild(GameObject& obj) {
+    Impl& im = *impl_;
+    auto it = im.entries.find(obj.handle().serial);
+    if (it != im.entries.end()) im.Teardown(*it->second);
+
+    Rigidbody* rb = nullptr;
+    for (Rigidbody* r : obj.GetComponents<Rigidbody>())
+        if (r->physics_ == this) {
+            rb = r;
+            break;
+        }
+    std::vector<Collider*> colliders;
+    for (Collider* c : obj.GetComponents<Collider>())
+        if (c->physics_ == this) colliders.push_back(c);
+    if (!rb && colliders.empty()) {
+        if (it != im.entries.end()) {
+            im.entries.erase(it);
+            im.listDirty = true;
+        }
+        return;
+    }
+    if (it == im.entries.end()) {
+        it = im.entries.emplace(obj.handle().serial, std::make_unique<Entry>()).first;
+        im.listDirty = true;
+    }
+    Entry& e = *it->second;
+    e.obj = &obj;
+    e.handle = obj.handle();
+    e.rb = rb;
+    e.layer = obj.layer();
+    e.scale = obj.transform().lossyScale();
+    e.removed = obj.destroyRequested();
+    im.ReadPose(e);
+    const btTransform pose = e.Pose();
+
+    auto localOf = [&](const Collider& c) {
+        return btTransform(btQuaternion::getIdentity(), ToBt(c.center() * e.scale));
+    };
+
+    if (rb) {
+        auto p = std::make_unique<Proxy>();
+        p->entry = &e;
+        p->isBody = true;
+        p->dynamic = !rb->isKinematic_;
+        auto compound = std::make_unique<btCompoundShape>(false);
+        for (Collider* c : colliders) {
+            if (c->isTrigger()) continue;
+            p->children.push_back(MakeShape(*c, e.scale));
+            compound->addChildShape(localOf(*c), p->children.back().get());
+            p->colliders.push_back(c);
+        }
+        btVector3 inertia(0, 0, 0);
+        const float mass = p->dynamic ? std::max(rb->mass_, 1e-4f) : 0.0f;
+        if (p->colliders.empty()) {
+            p->ghost = true;
+            p->shape = std::make_unique<btSphereShape>(0.01f);
+            inertia = btVector3(mass, mass, mass) * 0.01f;
+        } else {
+            // A lone centred collider is the body's own shape: Bullet sweeps only convex
+            // shapes for continuous collision, and a compound is not one.
+            if (p->colliders.size() == 1 && p->colliders[0]->center() == glm::vec3(0.0f)) {
+                p->shape = std::move(p->children[0]);
+                p->children.clear();
+            } else {
+                p->shape = std::move(compound);
+            }
+            if (mass > 0) p->shape->calculateLocalInertia(mass, inertia);
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p->shape.get(), inertia);
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setWorldTransform(pose);
+        body->setInterpolationWorldTransform(pose);
+        if (!p->dynamic) {
+            body->setCollisionFlags(body->getCollisionFlags() |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+        }
+        if (p->ghost)
+            body->setCollisionFlags(body->getCollisionFlags() |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (!rb->useGravity_) {
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(btVector3(0, 0, 0));
+        }
+        const uint32_t k = rb->constraints_;
+        body->setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
+                                        k & kFreezePositionZ ? 0 : 1));
+        body->setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
+                                         k & kFreezeRotationZ ? 0 : 1));
+        if (p->dynamic) {
+            body->setLinearVelocity(ToBt(rb->velocity_));
+            body->setAngularVelocity(ToBt(rb->angularVelocity_));
+        }
+        // Fast small bodies sweep their motion so they cannot pass through thin colliders.
+        btVector3 mn, mx;
+        p->shape->getAabb(btTransform::getIdentity(), mn, mx);
+        const btVector3 half = (mx - mn) * 0.5f;
+        const float minHalf = std::max(std::min({half.x(), half.y(), half.z()}), 1e-3f);
+        body->setCcdMotionThreshold(minHalf * 0.5f);
+        body->setCcdSweptSphereRadius(minHalf * 0.8f);
+        body->setUserPointer(p.get());
+        rb->body_ = body.get();
+        rb->entry_ = &e;
+        p->co = std::move(body);
+        e.body = p.get();
+        e.proxies.push_back(std::move(p));
+        rb->ApplyDamping();
+    }
+    for (Collider* c : colliders) {
+        if (rb && !c->isTrigger()) continue;
+        auto p = std::make_unique<Proxy>();
+        p->entry = &e;
+        p->trigger = c->isTrigger();
+        p->colliders.push_back(c);
+        p->shape = MakeShape(*c, e.scale);
+        p->local = localOf(*c);
+        auto co = std::make_unique<btCollisionObject>();
+        co->setCollisionShape(p->shape.get());
+        co->setWorldTransform(pose * p->local);
+        int flags =
+            rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (p->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        co->setCollisionFlags(flags);
+        if (rb || p->trigger) co->setActivationState(DISABLE_DEACTIVATION);
+        co->setUserPointer(p.get());
+        p->co = std::move(co);
+        e.proxies.push_back(std::move(p));
+    }
+    if (!e.removed)
+        for (auto& p : e.proxies) im.Add(*p, matrix_);
+}
+
+void PhysicsWorld::TeleportBody(Rigidbody& rb) {
+    Entry* e = rb.entry_;
+    if (!e) return;
+    impl_->ReadPose(*e);
+    impl_->Place(*e);
+}
+
+// ------------------------------------------------------------------------------ sync
+
+void PhysicsWorld::SyncTransforms() {
+    Impl& im = *impl_;
+    if (im.matrixDirty) {
+        im.matrixDirty = false;
+        for (Entry* e : im.List())
+            for (auto& p : e->proxies)
+                if (p->inWorld) {
+                    im.Remove(*p);
+                    im.Add(*p, matrix_);
+                }
+    }
+    std::vector<GameObject*> rescaled;
+    for (Entry* e : im.List()) {
+        GameObject& o = *e->obj;
+        if (o.destroyRequested()) {
+            if (!e->removed) {
+                e->removed = true;
+                for (auto& p : e->proxies) im.Remove(*p);
+            }
+            continue;
+        }
+        const Transform& t = o.transform();
+        if (t.lossyScale() != e->scale) {
+            rescaled.push_back(&o);
+            continue;
+        }
+        if (o.layer() != e->layer) {
+            e->layer = o.layer();
+            for (auto& p : e->proxies) {
+                im.Remove(*p);
+                im.Add(*p, matrix_);
+            }
+        }
+        const glm::vec3 pos = t.position();
+        const glm::quat rot = t.rotation();
+        if (pos != e->pos || rot != e->rot) {
+            e->pos = pos;
+            e->rot = rot;
+            im.Place(*e);
+        }
+    }
+    for (GameObject* o : rescaled) Rebuild(*o);
+}
+
+// ------------------------------------------------------------------------------ step
+
+void PhysicsWorld::PhysicsStep(float dtSec) {
+    Impl& im = *impl_;
+    SyncTransforms();
+    for (Entry* e : im.List())
+        e->preVelocity =
+            e->body && e->body->dynamic
+                ? ToGlm(static_cast<btRigidBody*>(e->body->co.get())->getLinearVelocity())
+                : glm::vec3(0.0f);
+
+    im.world.stepSimulation(dtSec, 0);
+
+    for (Entry* e : im.List()) {
+        Proxy* b = e->body;
+        if (!b || !b->dynamic || !b->inWorld || !b->co->isActive()) continue;
+        const btTransform& t = b->co->getWorldTransform();
+        Transform& tr = e->obj->transform();
+        tr.SetPosition(ToGlm(t.getOrigin()));
+        tr.SetRotation(ToGlm(t.getRotation()));
+        im.ReadPose(*e);
+        const btTransform pose = e->Pose();
+        for (auto& p : e->proxies)
+            if (p.get() != b) {
+                p->co->setWorldTransform(pose * p->local);
+                if (p->inWorld) im.world.updateSingleAabb(p->co.get());
+            }
+    }
+
+    // Gather contacts of this step; pairs not touching last step are new.
+    struct Pending {
+        Handle objA, objB, colA, colB;
+        bool trigger = false;
+        std::vector<ContactPoint> points;  // as A sees them
+        glm::vec3 relVel{0.0f};
+    };
+    std::vector<Pending> fresh;
+    std::unordered_set<PairKey, PairKeyHash> now;
+    const int n = im.dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
+        const int count = m->getNumContacts();
+        if (count == 0) continue;
+        const Proxy* pa = ProxyOf(m->getBody0());
+        const Proxy* pb = ProxyOf(m->getBody1());
+        if (!pa || !pb || !pa->inWorld || !pb->inWorld) continue;
+        const bool trigger = pa->trigger || pb->trigger;
+        if (!trigger && !pa->dynamic && !pb->dynamic) continue;
+        size_t firstOfManifold = fresh.size();
+        for (int j = 0; j < count; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kContactSlop) continue;
+            Collider* ca = pa->ColliderAt(pt.m_index0);
+            Collider* cb = pb->ColliderAt(pt.m_index1);
+            if (!ca || !cb) continue;
+            const uint64_t sa = ca->handle().serial, sb = cb->handle().serial;
+            const PairKey key{std::min(sa, sb), std::max(sa, sb)};
+            const bool seen = !now.insert(key).second;
+            const bool wasTouching = im.touching.count(key) > 0;
+            if (wasTouching) continue;
+            Pending* ev = nullptr;
+            for (size_t k = firstOfManifold; k < fresh.size(); ++k)
+                if (fresh[k].colA == ca->handle() && fresh[k].colB == cb->handle()) ev = &fresh[k];
+            if (!ev) {
+                if (seen) continue;  // already reported through another manifold
+                fresh.push_back({pa->entry->handle,
+                                 pb->entry->handle,
+                                 ca->handle(),
+                                 cb->handle(),
+                                 trigger,
+                                 {},
+                                 pa->entry->preVelocity - pb->entry->preVelocity});
+                ev = &fresh.back();
+            }
+            ContactPoint cp;
+            cp.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
+            cp.normal = ToGlm(pt.m_normalWorldOnB);
+            cp.separation = pt.getDistance();
+            cp.thisCollider = ca;
+            cp.otherCollider = cb;
+            ev->points.push_back(cp);
+        }
+    }
+    im.touching.swap(now);
+
+    World* w = World::Current();
+    if (!w || fresh.empty()) return;
+    auto deliver = [&](Handle recv, Handle other,
+                       const std::function<void(Component&, GameObject&)>& fn) {
+        GameObject* r = w->ResolveObject(recv);
+        GameObject* o = w->ResolveObject(other);
+        if (!Alive(r) || !Alive(o)) return;
+        std::vector<Handle> comps;
+        for (const auto& c : r->components()) comps.push_back(c->handle());
+        for (Handle h : comps) {
+            Component* c = w->ResolveComponent(h);
+            if (!c || !c->isActiveAndEnabled()) continue;
+            if (!Alive(w->ResolveObject(recv)) || !Alive(w->ResolveObject(other))) return;
+            fn(*c, *o);
+        }
+    };
+    for (Pending& ev : fresh) {
+        if (ev.trigger) {
+            for (int side = 0; side < 2; ++side) {
+                deliver(side ? ev.objB : ev.objA, side ? ev.objA : ev.objB,
+                        [&](Component& c, GameObject& other) {
+                            w->SafeCall(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
+                        });
+            }
+            continue;
+        }
+        for (int side = 0; side < 2; ++side) {
+            auto* thisCol = static_cast<Collider*>(w->ResolveComponent(side ? ev.colB : ev.colA));
+            auto* otherCol = static_cast<Collider*>(w->ResolveComponent(side ? ev.colA : ev.colB));
+            if (!thisCol || !otherCol) continue;
+            Collision col;
+            col.gameObject = &otherCol->gameObject();
+            col.collider = otherCol;
+            col.rigidbody = otherCol->attachedRigidbody();
+            col.relativeVelocity = side ? -ev.relVel : ev.relVel;
+            col.contacts = ev.points;
+            if (side)
+                for (ContactPoint& cp : col.contacts) {
+                    cp.normal = -cp.normal;
+                    std::swap(cp.thisCollider, cp.otherCollider);
+                }
+            deliver(side ? ev.objB : ev.objA, side ? ev.objA : ev.objB,
+                    [&](Component& c, GameObject&) {
+                        w->SafeCall(c, "OnCollisionEnter", [&] { c.OnCollisionEnter(col); });
+                    });
+        }
+    }
+}
+
+// ------------------------------------------------------------------------------ queries
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
+                           float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+    SyncTransforms();
+    return RaycastNoSync(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool PhysicsWorld::RaycastNoSync(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
+                                 float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+    const float len = glm::length(direction);
+    if (len < 1e-9f || !(maxDistance > 0.0f)) return false;
+    const glm::vec3 dir = direction / len;
+    const float dist = std::min(maxDistance, kMaxQueryDistance);
+    struct Cb : btCollisionWorld::ClosestRayResultCallback {
+        QueryFilter f;
+        int child = -1;
+        Cb(const btVector3& a, const btVector3& b, QueryFilter qf)
+            : ClosestRayResultCallback(a, b), f(qf) {}
+        bool needsCollision(btBroadphaseProxy* p) const override {
+            return f.Accept(static_cast<btCollisionObject*>(p->m_clientObject));
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+        }
+    };
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+    Cb cb(from, to, {layerMask, triggers == QueryTriggers::Collide});
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    hit = MakeHit(*ProxyOf(cb.m_collisionObject), cb.child, ToGlm(cb.m_hitPointWorld),
+                  glm::normalize(ToGlm(cb.m_hitNormalWorld)), cb.m_closestHitFraction * dist);
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit,
+                              float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+    SyncTransforms();
+    const float len = glm::length(direction);
+    if (len < 1e-9f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
+    const glm::vec3 dir = direction / len;
+    const float dist = std::min(maxDistance, kMaxQueryDistance);
+    struct Cb : btCollisionWorld::ClosestConvexResultCallback {
+        QueryFilter f;
+        int child = -1;
+        Cb(const btVector3& a, const btVector3& b, QueryFilter qf)
+            : ClosestConvexResultCallback(a, b), f(qf) {}
+        bool needsCollision(btBroadphaseProxy* p) const override {
+            return f.Accept(static_cast<btCollisionObject*>(p->m_clientObject));
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                 bool normalInWorld) override {
+            if (r.m_hitFraction <= m_closestHitFraction)
+                child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+        }
+    };
+    btSphereShape sphere(radius);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+    Cb cb(from, to, {layerMask, triggers == QueryTriggers::Collide});
+    impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                 btTransform(btQuaternion::getIdentity(), to), cb);
+    if (!cb.hasHit()) return false;
+    hit = MakeHit(*ProxyOf(cb.m_hitCollisionObject), cb.child, ToGlm(cb.m_hitPointWorld),
+                  glm::normalize(ToGlm(cb.m_hitNormalWorld)), cb.m_closestHitFraction * dist);
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius,
+                                                    glm::vec3 direction, float maxDistance,
+                                                    uint32_t layerMask, QueryTriggers triggers) {
+    SyncTransforms();
+    std::vector<RaycastHit> hits;
+    const float len = glm::length(direction);
+    if (len < 1e-9f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return hits;
+    const glm::vec3 dir = direction / len;
+    const float dist = std::min(maxDistance, kMaxQueryDistance);
+    struct Cb : btCollisionWorld::ConvexResultCallback {
+        QueryFilter f;
+        float dist;
+        std::vector<RaycastHit>* out;
+        Cb(QueryFilter qf, float d, std::vector<RaycastHit>* o) : f(qf), dist(d), out(o) {}
+        bool needsCollision(btBroadphaseProxy* p) const override {
+            return f.Accept(static_cast<btCollisionObject*>(p->m_clientObject));
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                 bool normalInWorld) override {
+            const Proxy& p = *ProxyOf(r.m_hitCollisionObject);
+            const glm::vec3 n = normalInWorld
+                                    ? ToGlm(r.m_hitNormalLocal)
+                                    : ToGlm(r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                            r.m_hitNormalLocal);
+            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            RaycastHit h = MakeHit(p, child, ToGlm(r.m_hitPointLocal), glm::normalize(n),
+                                   r.m_hitFraction * dist);
+            // One hit per collider: the nearest.
+            for (RaycastHit& old : *out)
+                if (old.collider == h.collider) {
+                    if (h.distance < old.distance) old = h;
+                    return m_closestHitFraction;
+                }
+            out->push_back(h);
+            return m_closestHitFraction;  // keep the sweep going to its end
+        }
+    };
+    btSphereShape sphere(radius);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+    Cb cb({layerMask, triggers == QueryTriggers::Collide}, dist, &hits);
+    impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                 btTransform(btQuaternion::getIdentity(), to), cb);
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius,
+                                                   uint32_t layerMask, QueryTriggers triggers) {
+    SyncTransforms();
+    std::vector<Collider*> found;
+    if (!(radius > 0.0f)) return found;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    struct Cb : btCollisionWorld::ContactResultCallback {
+        QueryFilter f;
+        const btCollisionObject* probe;
+        std::vector<Collider*>* out;
+        Cb(QueryFilter qf, const btCollisionObject* p, std::vector<Collider*>* o)
+            : f(qf), probe(p), out(o) {}
+        bool needsCollision(btBroadphaseProxy* p) const override {
+            return f.Accept(static_cast<btCollisionObject*>(p->m_clientObject));
+        }
+        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int,
+                                 int index0, const btCollisionObjectWrapper* w1, int,
+                                 int index1) override {
+            const bool firstIsProbe = w0->getCollisionObject() == probe;
+            const btCollisionObjectWrapper* other = firstIsProbe ? w1 : w0;
+            Collider* c =
+                ProxyOf(other->getCollisionObject())->ColliderAt(firstIsProbe ? index1 : index0);
+            if (c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+            return 0;
+        }
+    };
+    Cb cb({layerMask, triggers == QueryTriggers::Collide}, &probe, &found);
+    impl_->world.contactTest(&probe, cb);
+    return found;
+}
+
+// ------------------------------------------------------------------------------ results
+
+Transform& Collision::transform() const {
+    return gameObject->transform();
+}
+Transform& RaycastHit::transform() const {
+    return gameObject->transform();
+}
+
+// ------------------------------------------------------------------------------ Rigidbody
+
+Rigidbody::Rigidbody(const Rigidbody& other)
+    : Component(other),
+      velocity_(other.velocity()),
+      angularVelocity_(other.angularVelocity()),
+      useGravity_(other.useGravity_),
+      isKinematic_(other.isKinematic_),
+      mass_(other.mass_),
+      drag_(other.drag_),
+      angularDrag_(other.angularDrag_),
+      constraints_(other.constraints_) {}
+
+Rigidbody::~Rigidbody() {
+    if (physics_) physics_->Forget(gameObject());
+}
+
+void Rigidbody::OnEnable() {
+    physics_ = world().GetSystem<PhysicsWorld>();
+    if (physics_) physics_->Rebuild(gameObject());
+}
+
+void Rigidbody::OnDisable() {
+    PhysicsWorld* p = physics_;
+    physics_ = nullptr;
+    if (p) p->Rebuild(gameObject());
+}
+
+void Rigidbody::Changed() {
+    if (physics_) physics_->Rebuild(gameObject());
+}
+
+glm::vec3 Rigidbody::velocity() const {
+    return body_ ? ToGlm(body_->getLinearVelocity()) : velocity_;
+}
+
+void Rigidbody::SetVelocity(glm::vec3 v) {
+    velocity_ = v;
+    if (body_ && !isKinematic_) {
+        body_->setLinearVelocity(ToBt(v) * body_->getLinearFactor());
+        if (v != glm::vec3(0.0f)) body_->activate(true);
+    }
+}
+
+glm::vec3 Rigidbody::angularVelocity() const {
+    return body_ ? ToGlm(body_->getAngularVelocity()) : angularVelocity_;
+}
+
+void Rigidbody::SetAngularVelocity(glm::vec3 w) {
+    angularVelocity_ = w;
+    if (body_ && !isKinematic_) {
+        body_->setAngularVelocity(ToBt(w) * body_->getAngularFactor());
+        body_->activate(true);
+    }
+}
+
+void Rigidbody::ApplyGravityFlag() {
+    if (!body_) return;
+    if (useGravity_) {
+        body_->setFlags(body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body_->setGravity(ToBt(physics_ ? physics_->gravity() : glm::vec3(0, -9.81f, 0)));
+    } else {
+        body_->setFlags(body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body_->setGravity(btVector3(0, 0, 0));
+    }
+    body_->activate(true);
+}
+
+void Rigidbody::SetUseGravity(bool on) {
+    useGravity_ = on;
+    ApplyGravityFlag();
+}
+
+void Rigidbody::SetIsKinematic(bool kinematic) {
+    if (kinematic == isKinematic_) return;
+    velocity_ = velocity();
+    isKinematic_ = kinematic;
+    Changed();
+}
+
+void Rigidbody::SetMass(float mass) {
+    if (!(mass > 0.0f)) {
+        log::Error().error("Rigidbody on '{}': mass {} must be above 0", gameObject().name(), mass);
+        return;
+    }
+    mass_ = mass;
+    Changed();
+}
+
+void Rigidbody::ApplyDamping() {
+    if (!body_) return;
+    const float dt = world().time().fixedDeltaTime;
+    body_->setDamping(DampingFor(drag_, dt), DampingFor(angularDrag_, dt));
+}
+
+void Rigidbody::SetDrag(float drag) {
+    drag_ = std::max(drag, 0.0f);
+    ApplyDamping();
+}
+
+void Rigidbody::SetAngularDrag(float drag) {
+    angularDrag_ = std::max(drag, 0.0f);
+    ApplyDamping();
+}
+
+void Rigidbody::SetConstraints(uint32_t freezeBits) {
+    constraints_ = freezeBits;
+    Changed();
+}
+
+void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
+    if (!body_ || isKinematic_) return;
+    const btVector3 f = ToBt(force);
+    switch (mode) {
+        case ForceMode::Force:
+            body_->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            body_->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            body_->setLinearVelocity(body_->getLinearVelocity() + f * body_->getLinearFactor());
+            break;
+    }
+    body_->activate(true);
+}
+
+void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
+    if (!body_ || isKinematic_) return;
+    const btVector3 t = ToBt(torque);
+    switch (mode) {
+        case ForceMode::Force:
+            body_->applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyTorque(body_->getInvInertiaTensorWorld().inverse() * t);
+            break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor());
+            break;
+    }
+    body_->activate(true);
+}
+
+void Rigidbody::AddExplosionForce(float force, glm::vec3 center, float radius,
+                                  float upwardsModifier, ForceMode mode) {
+    if (!body_ || isKinematic_) return;
+    btVector3 mn, mx;
+    body_->getAabb(mn, mx);
+    const glm::vec3 nearest = glm::clamp(center, ToGlm(mn), ToGlm(mx));
+    float scale = 1.0f;
+    if (radius > 0.0f) {
+        const float d = glm::length(nearest - center);
+        if (d >= radius) return;
+        scale = 1.0f - d / radius;
+    }
+    const glm::vec3 from = center - glm::vec3(0.0f, upwardsModifier, 0.0f);
+    glm::vec3 dir = ToGlm(body_->getCenterOfMassPosition()) - from;
+    const float len = glm::length(dir);
+    dir = len > 1e-6f ? dir / len : glm::vec3(0.0f, 1.0f, 0.0f);
+    AddForce(dir * force * scale, mode);
+}
+
+glm::vec3 Rigidbody::position() const {
+    return body_ ? ToGlm(body_->getWorldTransform().getOrigin()) : transform().position();
+}
+
+glm::quat Rigidbody::rotation() const {
+    return body_ ? ToGlm(body_->getWorldTransform().getRotation()) : transform().rotation();
+}
+
+void Rigidbody::MovePosition(glm::vec3 p) {
+    transform().SetPosition(p);
+    if (physics_) physics_->TeleportBody(*this);
+}
+
+void Rigidbody::MoveRotation(glm::quat r) {
+    transform().SetRotation(r);
+    if (physics_) physics_->TeleportBody(*this);
+}
+
+void Rigidbody::WakeUp() {
+    if (body_) body_->activate(true);
+}
+
+bool Rigidbody::IsSleeping() const {
+    return body_ && !body_->isActive();
+}
+
+}  // namespace engine

@@ -1,0 +1,315 @@
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+struct ContactLog : Component {
+    std::vector<Collision> hits;
+    std::vector<GameObject*> triggers;
+    bool deactivateOnHit = false;
+    void OnCollisionEnter(const Collision& c) override {
+        hits.push_back(c);
+        if (deactivateOnHit) gameObject().SetActive(false);
+    }
+    void OnTriggerEnter(GameObject& other) override { triggers.push_back(&other); }
+};
+
+class PhysicsTest : public ::testing::Test {
+  protected:
+    World world;
+    PhysicsWorld& physics = world.AddSystem<PhysicsWorld>();
+
+    GameObject* Box(const char* name, glm::vec3 pos, glm::vec3 size, int layer = Layer::Default) {
+        GameObject* o = world.CreateObject(name);
+        o->transform().SetPosition(pos);
+        o->SetLayer(layer);
+        o->AddComponent<BoxCollider>()->SetSize(size);
+        return o;
+    }
+    GameObject* Ball(const char* name, glm::vec3 pos, float radius, int layer = Layer::Default) {
+        GameObject* o = world.CreateObject(name);
+        o->transform().SetPosition(pos);
+        o->SetLayer(layer);
+        o->AddComponent<SphereCollider>()->SetRadius(radius);
+        return o;
+    }
+    static Rigidbody* Body(GameObject* o, bool gravity = true) {
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->SetUseGravity(gravity);
+        return rb;
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) world.Step(kStep);
+    }
+};
+
+// The weapon's forward sweep: radius 2 along +Z against the Monster layer.
+TEST_F(PhysicsTest, SphereCastFindsOnlyMonstersInItsPath) {
+    struct Case {
+        const char* what;
+        glm::vec3 monsterAt;
+        int layer;
+        float reach;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"straight ahead", {0, 0, 10}, Layer::Monster, 20, true},
+        {"grazing the sweep", {2.4f, 0, 10}, Layer::Monster, 20, true},
+        {"4 units to the side", {4, 0, 10}, Layer::Monster, 20, false},
+        {"beyond the reach", {0, 0, 25}, Layer::Monster, 20, false},
+        {"behind the weapon", {0, 0, -10}, Layer::Monster, 20, false},
+        {"on another layer", {0, 0, 10}, Layer::Road, 20, false},
+    };
+    const uint32_t mask = LayerMask::GetMask({"Monster"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* m = Box("monster", c.monsterAt, {1, 2, 1}, c.layer);
+        RaycastHit hit;
+        const bool found = physics.SphereCast({0, 0, 0}, 2.0f, {0, 0, 1}, hit, c.reach, mask);
+        EXPECT_EQ(found, c.hit);
+        if (found && c.hit) {
+            EXPECT_EQ(hit.gameObject, m);
+            EXPECT_EQ(hit.collider, m->GetComponent<Collider>());
+            EXPECT_LT(hit.distance, c.monsterAt.z);
+        }
+        world.DestroyImmediate(m);
+    }
+}
+
+TEST_F(PhysicsTest, RaycastReportsNearestHitAndSeesObjectsMovedThisFrame) {
+    GameObject* near = Box("near", {0, 0, 10}, {2, 2, 1}, Layer::Monster);
+    Box("far", {0, 0, 20}, {2, 2, 1}, Layer::Monster);
+    Box("road", {0, 0, 5}, {2, 2, 1}, Layer::Road);
+
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 3}, hit, 100, LayerMask::Of(Layer::Monster)));
+    EXPECT_EQ(hit.gameObject, near);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject->name(), "road");
+
+    // Moved by game code, no step in between: found where it is now.
+    near->transform().SetPosition({0, 0, 3});
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Of(Layer::Monster)));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    // A layer change counts too.
+    near->SetLayer(Layer::Default);
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Of(Layer::Monster)));
+    EXPECT_EQ(hit.gameObject->name(), "far");
+    // A disabled collider is gone at once.
+    hit.gameObject->GetComponent<Collider>()->SetEnabled(false);
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Of(Layer::Monster)));
+}
+
+TEST_F(PhysicsTest, SphereCastAllReturnsEachColliderOnceNearestFirst) {
+    GameObject* a = Box("a", {0, 0, 30}, {1, 1, 1}, Layer::Monster);
+    GameObject* b = Box("b", {0.5f, 0, 8}, {1, 1, 1}, Layer::Monster);
+    GameObject* c = Box("c", {-1, 0, 15}, {1, 1, 1}, Layer::Monster);
+    Box("road", {0, 0, 12}, {1, 1, 1}, Layer::Road);
+    Box("aside", {6, 0, 12}, {1, 1, 1}, Layer::Monster);
+
+    const auto hits =
+        physics.SphereCastAll({0, 0, 0}, 1.25f, {0, 0, 1}, 50, LayerMask::Of(Layer::Monster));
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].gameObject, b);
+    EXPECT_EQ(hits[1].gameObject, c);
+    EXPECT_EQ(hits[2].gameObject, a);
+    EXPECT_LT(hits[0].distance, hits[1].distance);
+    EXPECT_LT(hits[1].distance, hits[2].distance);
+}
+
+TEST_F(PhysicsTest, OverlapSphereFindsEveryColliderWithinTheRadius) {
+    GameObject* inside = Box("inside", {1, 0, 0}, {1, 1, 1}, Layer::Monster);
+    GameObject* touching = Ball("touching", {0, 0, 3.4f}, 0.5f, Layer::Monster);  // surface at 2.9
+    Box("outside", {5, 0, 0}, {1, 1, 1}, Layer::Monster);
+    Box("other layer", {-1, 0, 0}, {1, 1, 1}, Layer::Road);
+    GameObject* trigger = Ball("trigger", {0, 1, 0}, 0.5f, Layer::Monster);
+    trigger->GetComponent<Collider>()->SetIsTrigger(true);
+    // A body's collider counts as well.
+    GameObject* walker = Box("walker", {0, 0, -2}, {1, 1, 1}, Layer::Monster);
+    Body(walker, false);
+
+    auto found = physics.OverlapSphere({0, 0, 0}, 3.0f, LayerMask::Of(Layer::Monster),
+                                       QueryTriggers::Ignore);
+    auto has = [&](GameObject* o) {
+        return std::find(found.begin(), found.end(), o->GetComponent<Collider>()) != found.end();
+    };
+    EXPECT_EQ(found.size(), 3u);
+    EXPECT_TRUE(has(inside));
+    EXPECT_TRUE(has(touching));
+    EXPECT_TRUE(has(walker));
+
+    found = physics.OverlapSphere({0, 0, 0}, 3.0f, LayerMask::Of(Layer::Monster),
+                                  QueryTriggers::Collide);
+    EXPECT_EQ(found.size(), 4u);
+    EXPECT_TRUE(has(trigger));
+}
+
+TEST_F(PhysicsTest, FallingBodyTouchesThePlaneOnceWithUpwardNormal) {
+    GameObject* plane = Box("plane", {0, -0.5f, 0}, {20, 1, 20}, Layer::Road);
+    auto* planeLog = plane->AddComponent<ContactLog>();
+    GameObject* ball = Ball("ball", {0, 2, 0}, 0.5f);
+    Body(ball);
+    auto* log = ball->AddComponent<ContactLog>();
+
+    Run(2.0f);
+    ASSERT_EQ(log->hits.size(), 1u);  // resting on it afterwards is not a new touch
+    const Collision& c = log->hits[0];
+    EXPECT_EQ(c.gameObject, plane);
+    EXPECT_EQ(c.rigidbody, nullptr);
+    ASSERT_FALSE(c.contacts.empty());
+    EXPECT_NEAR(c.contacts[0].normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(c.contacts[0].point.y, 0.0f, 0.05f);
+    EXPECT_NEAR(c.contacts[0].point.x, 0.0f, 0.05f);
+    EXPECT_EQ(c.contacts[0].thisCollider, ball->GetComponent<Collider>());
+    EXPECT_LT(c.relativeVelocity.y, -1.0f);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+
+    ASSERT_EQ(planeLog->hits.size(), 1u);
+    EXPECT_EQ(planeLog->hits[0].gameObject, ball);
+    EXPECT_NEAR(planeLog->hits[0].contacts[0].normal.y, -1.0f, 1e-3f);
+
+    // Lifted off and dropped again: a new touch.
+    ball->transform().SetPosition({0, 2, 0});
+    Run(1.5f);
+    EXPECT_EQ(log->hits.size(), 2u);
+}
+
+TEST_F(PhysicsTest, ExplosionForceThrowsBodiesAwayAndUpwardsWithFalloff) {
+    auto make = [&](const char* name, glm::vec3 at) {
+        GameObject* o = Box(name, at, {0.5f, 0.5f, 0.5f}, Layer::Monster);
+        return Body(o, false);
+    };
+    Rigidbody* near = make("near", {1.5f, 0, 0});
+    Rigidbody* far = make("far", {3.5f, 0, 0});
+    Rigidbody* outside = make("outside", {6, 0, 0});
+    for (Rigidbody* rb : {near, far, outside}) rb->AddExplosionForce(8000, {0, 0, 0}, 5, 1);
+    world.Step(kStep);
+
+    EXPECT_GT(near->velocity().x, 0.0f);
+    EXPECT_GT(near->velocity().y, 0.0f);
+    EXPECT_GT(far->velocity().x, 0.0f);
+    EXPECT_GT(near->velocity().x, far->velocity().x);
+    EXPECT_EQ(outside->velocity(), glm::vec3(0.0f));
+    const float x0 = near->transform().position().x;
+    Run(0.2f);
+    EXPECT_GT(near->transform().position().x, x0);
+    EXPECT_GT(near->transform().position().y, 0.0f);
+}
+
+TEST_F(PhysicsTest, FastBulletDoesNotPassThroughAThinMonster) {
+    GameObject* monster = Box("monster", {0, 0, 10}, {1, 2, 0.2f}, Layer::Monster);
+    Body(monster, false)->SetMass(50);
+    GameObject* bullet = Ball("bullet", {0, 0, 0}, 0.1f, Layer::Bullet);
+    Body(bullet, false)->SetVelocity({0, 0, 60});
+    auto* log = bullet->AddComponent<ContactLog>();
+    log->deactivateOnHit = true;
+
+    float maxZ = 0.0f;
+    for (int i = 0; i < 25 && bullet->activeSelf(); ++i) {
+        world.Step(kStep);
+        maxZ = std::max(maxZ, bullet->transform().position().z);
+    }
+    ASSERT_EQ(log->hits.size(), 1u);
+    EXPECT_EQ(log->hits[0].gameObject, monster);
+    EXPECT_LT(maxZ, 10.2f);
+}
+
+TEST_F(PhysicsTest, LayerMatrixAndTriggers) {
+    physics.IgnoreLayerCollision(Layer::Bullet, Layer::Bullet);
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(Layer::Bullet, Layer::Bullet));
+    GameObject* a = Ball("a", {0, 0, 0}, 0.5f, Layer::Bullet);
+    Body(a, false)->SetVelocity({0, 0, 5});
+    GameObject* b = Ball("b", {0, 0, 2}, 0.5f, Layer::Bullet);
+    Body(b, false)->SetVelocity({0, 0, -5});
+    auto* logA = a->AddComponent<ContactLog>();
+    GameObject* coin = Box("coin", {0, 0, 6}, {1, 1, 1}, Layer::Jinbi);
+    coin->GetComponent<Collider>()->SetIsTrigger(true);
+    auto* coinLog = coin->AddComponent<ContactLog>();
+
+    Run(1.2f);
+    EXPECT_TRUE(logA->hits.empty());               // passed through b
+    EXPECT_GT(a->transform().position().z, 5.0f);  // and through the trigger
+    ASSERT_EQ(coinLog->triggers.size(), 1u);
+    EXPECT_EQ(coinLog->triggers[0], a);
+    EXPECT_EQ(logA->triggers.size(), 1u);
+}
+
+TEST_F(PhysicsTest, ObjectDeactivatedByItsFirstContactGetsNoMore) {
+    // Two monsters side by side, both met in the same step.
+    GameObject* m1 = Box("m1", {-0.6f, 0, 3}, {1, 1, 1}, Layer::Monster);
+    GameObject* m2 = Box("m2", {0.6f, 0, 3}, {1, 1, 1}, Layer::Monster);
+    auto* log1 = m1->AddComponent<ContactLog>();
+    auto* log2 = m2->AddComponent<ContactLog>();
+    GameObject* bullet = Ball("bullet", {0, 0, 0}, 0.5f, Layer::Bullet);
+    Body(bullet, false)->SetVelocity({0, 0, 20});
+    auto* log = bullet->AddComponent<ContactLog>();
+    log->deactivateOnHit = true;
+
+    Run(0.5f);
+    EXPECT_EQ(log->hits.size(), 1u);
+    EXPECT_LE(log1->hits.size() + log2->hits.size(), 1u);
+    EXPECT_FALSE(bullet->activeSelf());
+
+    // Back in play elsewhere: a fresh body that touches again.
+    bullet->transform().SetPosition({0, 0, 0});
+    bullet->SetActive(true);
+    bullet->GetComponent<Rigidbody>()->SetVelocity({0, 0, 20});
+    Run(0.5f);
+    EXPECT_EQ(log->hits.size(), 2u);
+}
+
+TEST_F(PhysicsTest, CopiedTemplateGetsItsOwnBody) {
+    world.resources().RegisterTemplate("bullet/ball", [](GameObject& root) {
+        root.SetLayer(Layer::Bullet);
+        root.AddComponent<SphereCollider>()->SetRadius(0.25f);
+        auto* rb = root.AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetVelocity({0, 0, 5});
+    });
+    GameObject* tmpl = world.resources().LoadTemplate("bullet/ball");
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* one = world.Instantiate(*tmpl, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    GameObject* two = world.Instantiate(*tmpl, {10, 0, 0}, glm::quat(1, 0, 0, 0));
+    two->GetComponent<Rigidbody>()->SetVelocity({5, 0, 0});
+    EXPECT_EQ(physics.SimulatedObjectCount(), 2u);
+
+    Run(1.0f);
+    EXPECT_NEAR(one->transform().position().z, 5.0f, 0.05f);
+    EXPECT_NEAR(one->transform().position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(two->transform().position().x, 15.0f, 0.05f);
+    EXPECT_NEAR(two->transform().position().z, 0.0f, 1e-4f);
+    EXPECT_EQ(tmpl->GetComponent<Rigidbody>()->velocity(), glm::vec3(0, 0, 5));
+
+    world.Destroy(one);
+    world.Step(kStep);
+    EXPECT_EQ(physics.SimulatedObjectCount(), 1u);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({15.1f, 0, -5}, {0, 0, 1}, hit, 10, LayerMask::Of(Layer::Bullet)));
+    EXPECT_EQ(hit.gameObject, two);
+}
+
+TEST(LayerMaskTest, NamesResolveToTheGameLayers) {
+    EXPECT_EQ(LayerMask::NameToLayer("Monster"), 9);
+    EXPECT_EQ(LayerMask::NameToLayer("Jinbi"), 14);
+    EXPECT_EQ(LayerMask::NameToLayer("PostProcessing"), 8);
+    EXPECT_EQ(LayerMask::NameToLayer("nope"), -1);
+    EXPECT_EQ(LayerMask::GetMask({"Monster", "Road"}), (1u << 9) | (1u << 11));
+    EXPECT_EQ(LayerMask::LayerToName(12), "Combine");
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 // event bus, its buttons and its own delayed calls.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/CountDownManager.h"
 #include "game/core/GoldCount.h"
 #include "game/data/ConfigRows.h"
 
@@ -30,7 +31,6 @@ namespace vantrel {
 
 class WeaponsPlatform;
 class MonsterBase;
-class CountDownManager;
 
 class GameSprite : public engine::Component {
   public:
@@ -115,7 +115,13 @@ class GameSprite : public engine::Component {
     GoldCount OfferedPrice() const;
 
   private:
-    int listenerId_ = 0;
+    GoldCount BasePrice(int lv) const;
+    // The stored price of weapon level lv; throws on a malformed stored value.
+    GoldCount Price(int lv) const;
+    glm::vec3 SellPoint() const;
+    void ChallengeTimeOver();
+
+    int offeredLevel_ = 1;
 };
 
 }  // namespace vantrel

@@ -68,6 +68,7 @@ class SpritesManager : public engine::Component {
     // template does not exist yet.
     engine::GameObject* OpenPanel(const std::string& path);
     engine::GameObject* OpenPanel(const engine::ObjectRef& templ, const std::string& label);
+    engine::GameObject* Show(const engine::GameObject& templ, const std::string& label);
 
     bool started_ = false;
     std::vector<std::pair<std::string, engine::ObjectRef>> openPanels_;

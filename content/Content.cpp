@@ -1,0 +1,43 @@
+#include "content/Content.h"
+
+#include "content/board/BoardContent.h"
+#include "content/scenes/Scenes.h"
+#include "content/ui/Atlases.h"
+#include "content/ui/HudContent.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/EventSystem.h"
+#include "game/data/GameAllData.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vantrel::content {
+
+void RegisterContent(engine::World& world) {
+    world.resources().RegisterTextFolder("config",
+                                         std::filesystem::path(VANTREL_CONTENT_DIR) / "config");
+    // The tables outlive any one world, so they read from whichever world is current.
+    GameAllData::Instance().SetTextSource(
+        [](const std::string& path) -> std::optional<std::string> {
+            if (engine::World* current = engine::World::Current())
+                return current->resources().LoadText(path);
+            return GameAllData::ReadContentFile(path);
+        });
+    if (!world.GetSystem<engine::PhysicsWorld>()) world.AddSystem<engine::PhysicsWorld>();
+    if (!world.GetSystem<engine::ui::EventSystem>())
+        world.AddSystem<engine::ui::EventSystem>(world);
+
+    RegisterBoardTemplates(world);
+    RegisterCoinTemplate(world);
+    RegisterAtlases(world);
+    RegisterScenes(world);
+}
+
+void StartGame(engine::World& world) {
+    world.LoadScene("start");
+}
+
+}  // namespace vantrel::content

@@ -1,0 +1,33 @@
+#include "content/scenes/Scenes.h"
+
+#include "content/board/BoardContent.h"
+#include "content/ui/HudContent.h"
+#include "engine/core/World.h"
+
+#include <string>
+
+namespace vantrel::content {
+
+void BuildStartScene(engine::World& world) {
+    // The panel manager comes first: its frame step advances the game's timers before any
+    // other component runs.
+    BuildPanelManager(world);
+    BuildCamera(world);
+    BuildBoard(world);
+    BuildCounters(world);
+    BuildHud(world);
+}
+
+void BuildLevelScene(engine::World& world, int /*sceneIndex*/) {
+    // The camera belongs to the level scene; the board, HUD and managers survive the load.
+    BuildCamera(world);
+    BuildCoinPool(world);
+}
+
+void RegisterScenes(engine::World& world) {
+    world.RegisterScene("start", BuildStartScene);
+    for (int i = 0; i < 3; ++i)
+        world.RegisterScene(std::to_string(i), [i](engine::World& w) { BuildLevelScene(w, i); });
+}
+
+}  // namespace vantrel::content

@@ -1,0 +1,357 @@
+#include "content/ui/HudContent.h"
+
+#include "content/ui/Atlases.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/lines/TrailRenderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/DonotDestroy.h"
+#include "game/ui/CommonManager.h"
+#include "game/ui/GameSprite.h"
+#include "game/ui/JinBiJump.h"
+#include "game/ui/JinBiPool.h"
+#include "game/ui/KTXMove.h"
+#include "game/ui/SpritesManager.h"
+#include "game/ui/TipsSprite1.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vantrel::content {
+
+namespace {
+
+using engine::GameObject;
+namespace eui = engine::ui;
+
+constexpr int kHudOrder = 0;
+constexpr int kCountersOrder = 10;
+constexpr int kPanelsOrder = 20;
+constexpr int kObstacleLayer = 13;
+constexpr int kUiLayer = 5;
+
+// A widget anchored at the parent's bottom-left corner, at pos (its centre).
+GameObject* At(engine::World& world, const std::string& name, GameObject& parent, glm::vec2 size,
+               glm::vec2 pos) {
+    GameObject* obj = eui::CreateWidget(world, name, &parent, size, pos);
+    auto* rect = obj->GetComponent<eui::RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    obj->SetLayer(kUiLayer);
+    return obj;
+}
+
+GameObject* Stretch(engine::World& world, const std::string& name, GameObject& parent) {
+    GameObject* obj = eui::CreateWidget(world, name, &parent);
+    obj->GetComponent<eui::RectTransform>()->StretchToParent();
+    obj->SetLayer(kUiLayer);
+    return obj;
+}
+
+eui::Image* Picture(GameObject& obj, const eui::SpriteAtlas* atlas, const std::string& sprite,
+                    bool hit = false) {
+    auto* image = obj.AddComponent<eui::Image>();
+    if (atlas) image->SetSprite(*atlas, sprite);
+    image->SetRaycastTarget(hit);
+    return image;
+}
+
+eui::Text* Label(engine::World& world, const std::string& name, GameObject& parent, glm::vec2 size,
+                 glm::vec2 centreOffset, std::string text, int fontSize = 28) {
+    GameObject* obj = eui::CreateWidget(world, name, &parent, size, centreOffset);
+    obj->SetLayer(kUiLayer);
+    auto* label = obj->AddComponent<eui::Text>(std::move(text));
+    label->SetFontSize(fontSize);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+eui::Button* MakeButton(GameObject& obj, const eui::SpriteAtlas* atlas, const std::string& sprite,
+                        std::function<void()> onClick) {
+    Picture(obj, atlas, sprite, true);
+    auto* button = obj.AddComponent<eui::Button>();
+    button->onClick.AddListener(std::move(onClick));
+    return button;
+}
+
+// Calls into the live HUD, whichever object holds it.
+std::function<void()> OnHud(std::function<void(GameSprite&)> fn) {
+    return [fn] {
+        if (GameSprite* hud = GameSprite::instance.Get()) fn(*hud);
+    };
+}
+
+std::shared_ptr<eui::SpriteAtlas> Atlas(engine::World& world, const std::string& name) {
+    RegisterAtlases(world);
+    return world.resources().Load<eui::SpriteAtlas>(name);
+}
+
+// A looping wobble for the attention animators of the arsenal and store buttons.
+engine::Animator* Attention(GameObject& obj) {
+    auto* ani = obj.AddComponent<engine::Animator>();
+    ani->AddState("wobble", 1.2f, true);
+    return ani;
+}
+
+void BuildSlotLabels(engine::World& world, GameObject& levels, const eui::SpriteAtlas* atlas) {
+    for (int id = 1; id <= 17; ++id) {
+        GameObject* label = At(world, std::to_string(id), levels, {60, 40}, {0, 0});
+        if (id <= 10) {
+            Picture(*label, atlas, "level");
+            Label(world, "Text", *label, {60, 40}, {0, 0}, "1", 24);
+            label->SetActive(false);
+            continue;
+        }
+        GameObject* lock = eui::CreateWidget(world, "luck", label, {40, 40});
+        Picture(*lock, atlas, "lock");
+        GameObject* none = eui::CreateWidget(world, "no", label, {60, 40});
+        Label(world, "Text", *none, {60, 40}, {0, 0}, "-", 24);
+        none->SetActive(false);
+        GameObject* lv = eui::CreateWidget(world, "lv", label, {60, 40});
+        Picture(*lv, atlas, "level");
+        Label(world, "Text", *lv, {60, 40}, {0, 0}, "1", 24);
+        lv->SetActive(false);
+    }
+}
+
+}  // namespace
+
+void RegisterCoinTemplate(engine::World& world) {
+    if (world.resources().Exists("JinBi/coin")) return;
+    world.resources().RegisterTemplate("JinBi/coin", [](GameObject& root) {
+        root.AddComponent<engine::MeshRenderer>(engine::MeshShape::Cylinder,
+                                                glm::vec4{1.0f, 0.82f, 0.2f, 1.0f})
+            ->SetMeshScale({0.5f, 0.08f, 0.5f});
+        auto* trail = root.AddComponent<engine::TrailRenderer>();
+        trail->emitting = false;
+        trail->time = 0.3f;
+        trail->startWidth = 0.3f;
+        trail->startColor = {1.0f, 0.9f, 0.4f, 1.0f};
+        auto* jump = root.AddComponent<JinBiJump>();
+        jump->trail = engine::Ref<engine::TrailRenderer>(trail);
+    });
+}
+
+void BuildCounters(engine::World& world) {
+    if (CommonManager::instance) return;
+    const auto atlas = Atlas(world, "Sprites");
+    world.Build([&] {
+        GameObject* root = eui::CreateCanvas(world, "CommonManager", kCountersOrder);
+        root->AddComponent<DonotDestroy>();
+        auto* common = root->AddComponent<CommonManager>();
+
+        GameObject* gold = At(world, "jinbiTrans", *root, {240, 64}, {170, 1236});
+        Picture(*gold, atlas.get(), "panel");
+        GameObject* coin = eui::CreateWidget(world, "icon", gold, {56, 56}, {-90, 0});
+        Picture(*coin, atlas.get(), "m_jinbi");
+        common->jinbi = Label(world, "num", *gold, {160, 56}, {25, 0}, "0", 30);
+        common->jinbiTrans = gold->ref();
+
+        GameObject* zs = At(world, "zsTrans", *root, {200, 64}, {560, 1236});
+        Picture(*zs, atlas.get(), "panel");
+        GameObject* gem = eui::CreateWidget(world, "icon", zs, {56, 56}, {-70, 0});
+        Picture(*gem, atlas.get(), "m_zuanshi");
+        common->zhuangshi = Label(world, "num", *zs, {130, 56}, {25, 0}, "0", 30);
+        common->zsTrans = zs->ref();
+
+        GameObject* tip = At(world, "tips1", *root, {360, 140}, {360, 760});
+        Picture(*tip, atlas.get(), "panel");
+        auto* tipSprite = tip->AddComponent<TipsSprite1>();
+        tipSprite->title = Label(world, "title", *tip, {340, 40}, {0, 40}, "", 30);
+        GameObject* tipIcon = eui::CreateWidget(world, "icon", tip, {70, 70}, {-80, -20});
+        tipSprite->icon = Picture(*tipIcon, atlas.get(), "tips1");
+        tipSprite->num = Label(world, "num", *tip, {160, 50}, {40, -20}, "", 30);
+        tip->SetActive(false);
+        common->tips1 = tip->ref();
+
+        GameObject* cover = Stretch(world, "JumpScene", *root);
+        auto* coverImage = cover->AddComponent<eui::Image>();
+        coverImage->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
+        // The cover fades; taps go through it to the game beneath.
+        coverImage->SetRaycastTarget(false);
+        common->JumpScene = coverImage;
+    });
+}
+
+void BuildHud(engine::World& world) {
+    if (GameSprite::instance) return;
+    const auto atlas = Atlas(world, "Sprites");
+    const eui::SpriteAtlas* sprites = atlas.get();
+    world.Build([&] {
+        GameObject* root = eui::CreateCanvas(world, "GameSprite", kHudOrder);
+        auto* hud = root->AddComponent<GameSprite>();
+
+        GameObject* levels = Stretch(world, "levels", *root);
+        BuildSlotLabels(world, *levels, sprites);
+        hud->levels = levels->ref();
+
+        // Level strip: five level circles on a progress bar, a marker on the current one.
+        GameObject* strip = At(world, "levelText", *root, {520, 90}, {360, 1150});
+        GameObject* fill = eui::CreateWidget(world, "fill", strip, {440, 16});
+        auto* fillImage = Picture(*fill, sprites, "bar");
+        fillImage->type = eui::Image::Type::Filled;
+        fillImage->fillMethod = eui::FillMethod::Horizontal;
+        for (int i = 1; i <= 5; ++i) {
+            GameObject* level = eui::CreateWidget(world, std::to_string(i), strip, {70, 70},
+                                                  {static_cast<float>(i - 3) * 110.0f, 0.0f});
+            Picture(*level, sprites, i == 5 ? "boss" : "level");
+            Label(world, "num", *level, {70, 70}, {0, 0}, std::to_string(i), 26);
+        }
+        GameObject* guang = eui::CreateWidget(world, "guang", strip, {90, 90}, {-220.8f, 0});
+        Picture(*guang, sprites, "guang");
+        hud->levelText = strip->ref();
+
+        // Boss bar under the strip.
+        GameObject* boss = At(world, "bossHp", *root, {440, 60}, {360, 1075});
+        GameObject* bar = eui::CreateWidget(world, "slider", boss, {400, 24}, {0, 8});
+        Picture(*bar, sprites, "button4");
+        GameObject* barFill = eui::CreateWidget(world, "fill", bar, {400, 24});
+        Picture(*barFill, sprites, "bar");
+        auto* barRect = barFill->GetComponent<eui::RectTransform>();
+        barRect->StretchToParent();
+        auto* slider = bar->AddComponent<eui::Slider>();
+        slider->fillRect = barRect;
+        slider->SetInteractable(false);
+        slider->SetValue(1.0f, false);
+        Label(world, "time", *boss, {200, 30}, {0, -20}, "", 24);
+        boss->SetActive(false);
+        hud->bossHp = boss->ref();
+
+        // Centre banners.
+        GameObject* center = Stretch(world, "center", *root);
+        GameObject* levelBanner = At(world, "level", *center, {420, 90}, {360, 820});
+        Picture(*levelBanner, sprites, "panel");
+        hud->centerLevel = Label(world, "Text", *levelBanner, {420, 90}, {0, 0}, "", 44);
+        levelBanner->SetActive(false);
+        GameObject* bossBanner = At(world, "boss", *center, {460, 110}, {360, 820});
+        Picture(*bossBanner, sprites, "panel");
+        Label(world, "Text", *bossBanner, {460, 110}, {0, 0}, "BOSS COMING", 48);
+        bossBanner->SetActive(false);
+        GameObject* bossOver = At(world, "bossOver", *center, {460, 110}, {360, 820});
+        Picture(*bossOver, sprites, "panel");
+        Label(world, "Text", *bossOver, {460, 110}, {0, 0}, "BOSS ESCAPED", 48);
+        bossOver->SetActive(false);
+
+        // Where the boss diamonds start from.
+        GameObject* left = Stretch(world, "left", *root);
+        At(world, "5", *left, {10, 10}, {360, 700});
+
+        // Lower bar: sell area, buy button with the advert offer over it, arsenal.
+        GameObject* sell = At(world, "delect", *root, {170, 150}, {100, 100});
+        Picture(*sell, sprites, "delect", true);
+        Label(world, "num", *sell, {170, 40}, {0, -45}, "", 24);
+        sell->SetActive(false);
+        hud->delect = sell->ref();
+
+        GameObject* buyObj = At(world, "buy", *root, {240, 150}, {360, 100});
+        hud->buy = MakeButton(*buyObj, sprites, "button2", OnHud([](GameSprite& h) {
+            if (eui::Text* lv = h.weaponlvText.Get()) h.BuyWeapon(*lv);
+        }));
+        GameObject* buyIcon = eui::CreateWidget(world, "icon", buyObj, {80, 80}, {-60, 15});
+        hud->icon = Picture(*buyIcon, nullptr, "");
+        hud->num = Label(world, "num", *buyObj, {220, 40}, {0, -50}, "", 28);
+        hud->weaponlvText = Label(world, "lv", *buyObj, {90, 50}, {50, 20}, "1", 36);
+
+        GameObject* ads = At(world, "adsJinbi", *root, {240, 150}, {360, 100});
+        hud->adsJinbi =
+            MakeButton(*ads, sprites, "button3", OnHud([](GameSprite& h) { h.AdsBuyWeaponJB(); }));
+        Label(world, "title", *ads, {220, 40}, {0, 35}, "FREE GOLD", 26);
+        Label(world, "num", *ads, {220, 40}, {0, -30}, "", 28);
+        ads->SetActive(false);
+
+        GameObject* dowm = Stretch(world, "dowm", *root);
+        GameObject* arsenal = At(world, "arsenal", *dowm, {140, 130}, {620, 100});
+        MakeButton(*arsenal, sprites, "button1", OnHud([](GameSprite& h) { h.ShowArsenal(); }));
+        Label(world, "Text", *arsenal, {140, 40}, {0, 0}, "ARSENAL", 24);
+        engine::Animator* shopAni = Attention(*arsenal);
+        shopAni->SetEnabled(false);
+        hud->shopAni = shopAni;
+
+        GameObject* store = At(world, "store", *dowm, {110, 90}, {660, 900});
+        engine::Ref<engine::Animator> storeAni(Attention(*store));
+        MakeButton(*store, sprites, "button3",
+                   OnHud([storeAni](GameSprite& h) { h.ShowStore(storeAni); }));
+        Label(world, "Text", *store, {110, 40}, {0, 0}, "STORE", 22);
+
+        GameObject* fire = At(world, "fire", *dowm, {110, 90}, {660, 780});
+        MakeButton(*fire, sprites, "button2", OnHud([](GameSprite& h) { h.UpFire(); }));
+        Label(world, "Text", *fire, {110, 40}, {0, 0}, "SPEED", 22);
+        eui::Text* fireTime = Label(world, "timeUpFire", *dowm, {160, 30}, {300, 78}, "", 22);
+        hud->timeUpFire = fireTime;
+
+        GameObject* checkIn = At(world, "checkIn", *dowm, {110, 90}, {60, 900});
+        const engine::ObjectRef checkInRef = checkIn->ref();
+        MakeButton(*checkIn, sprites, "button1", OnHud([checkInRef](GameSprite& h) {
+            if (GameObject* b = checkInRef.Get()) h.CheckIn(*b);
+        }));
+        Label(world, "Text", *checkIn, {110, 40}, {0, 0}, "DAILY", 22);
+
+        GameObject* task = At(world, "task", *dowm, {110, 90}, {60, 780});
+        MakeButton(*task, sprites, "button1", OnHud([](GameSprite& h) { h.PushSprite(); }));
+        Label(world, "Text", *task, {110, 40}, {0, 0}, "TASKS", 22);
+
+        GameObject* lucky = At(world, "lucky", *dowm, {110, 90}, {60, 660});
+        MakeButton(*lucky, sprites, "button2", OnHud([](GameSprite& h) { h.LuckClick(); }));
+        Label(world, "Text", *lucky, {110, 40}, {0, 0}, "LUCKY", 22);
+
+        // Earnings multiplier badge under the gold counter.
+        GameObject* badge = At(world, "jbTime", *root, {240, 40}, {170, 1190});
+        auto* badgeText = badge->AddComponent<eui::Text>();
+        badgeText->SetFontSize(26);
+        badgeText->SetRaycastTarget(false);
+        badge->SetActive(false);
+        hud->jbTime = badgeText;
+
+        // Diamond template of the boss reward flight.
+        GameObject* diamond = At(world, "jinbi", *root, {56, 56}, {360, 700});
+        Picture(*diamond, sprites, "m_zuanshi");
+        diamond->SetActive(false);
+        hud->jinbi = diamond->ref();
+
+        // First tutorial hint: a tap starts the tutorial.
+        GameObject* guide = At(world, "guide1", *root, {520, 120}, {360, 700});
+        MakeButton(*guide, sprites, "panel", OnHud([](GameSprite& h) { h.GuideClick(); }));
+        Label(world, "Text", *guide, {520, 60}, {0, 0}, "TAP TO START", 40);
+        guide->SetActive(false);
+    });
+}
+
+void BuildPanelManager(engine::World& world, bool isTest) {
+    if (SpritesManager::instance) return;
+    world.Build([&] {
+        GameObject* box = world.CreateObject("KTX");
+        box->AddComponent<DonotDestroy>();
+        box->SetLayer(kObstacleLayer);
+        box->transform().SetPosition({0.0f, 1.0f, 14.0f});
+        box->AddComponent<engine::MeshRenderer>(engine::MeshShape::Box,
+                                                glm::vec4{0.2f, 0.55f, 0.25f, 1.0f})
+            ->SetMeshScale({2.0f, 2.0f, 2.0f});
+        box->AddComponent<engine::BoxCollider>()->SetSize({2.0f, 2.0f, 2.0f});
+        auto* ktx = box->AddComponent<KTXMove>();
+        box->SetActive(false);
+
+        GameObject* root = eui::CreateCanvas(world, "SpritesManager", kPanelsOrder);
+        auto* panels = root->AddComponent<SpritesManager>();
+        panels->ktx = ktx;
+        panels->isTest = isTest;
+    });
+}
+
+void BuildCoinPool(engine::World& world) {
+    RegisterCoinTemplate(world);
+    GameObject* obj = world.CreateObject("JinBiPool");
+    auto* pool = obj->AddComponent<JinBiPool>();
+    pool->jinbi = world.resources().LoadTemplate("JinBi/coin");
+}
+
+}  // namespace vantrel::content

@@ -1,0 +1,36 @@
+#pragma once
+// One show coin: it hops out of a killed monster, spins, then flies to the gold counter,
+// whose redraw and bounce its arrival sets off. It carries no money.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+class TrailRenderer;
+}
+
+namespace vantrel {
+
+class JinBiJump : public engine::Component {
+  public:
+    // The gold figure's screen point minus 10 units up, taken when the coin is created.
+    glm::vec3 jinbiTrans{0.0f};
+    engine::Ref<engine::TrailRenderer> trail;  // on only during the final flight
+
+    JinBiJump() = default;
+    JinBiJump(const JinBiJump& other) : engine::Component(other), trail(other.trail) {}
+
+    void Awake() override;
+
+    void InitPool();      // hop in place, final flight after 2.5 s
+    void InitPoolRand();  // hop to a random nearby point, final flight after 2 s
+    void Jump(glm::vec3 rand);
+    void MoveTo();
+
+  private:
+    void Hop(glm::vec3 rand, float flightDelaySec);
+    void SetTrail(bool on);
+};
+
+}  // namespace vantrel

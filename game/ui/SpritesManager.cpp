@@ -1,0 +1,208 @@
+#include "game/ui/SpritesManager.h"
+
+#include "engine/core/Device.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "game/core/GameFunc.h"
+#include "game/core/GoldCount.h"
+#include "game/core/TimeManager.h"
+#include "game/data/GameAllData.h"
+#include "game/data/Prefs.h"
+#include "game/ui/KTXMove.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace vantrel {
+
+engine::Ref<SpritesManager> SpritesManager::instance;
+
+namespace {
+constexpr float kFirstAirdropSec = 180.0f;
+constexpr float kAirdropIntervalSec = 200.0f;
+constexpr auto kOfflineAfter = std::chrono::minutes(30);
+}  // namespace
+
+SpritesManager::SpritesManager(const SpritesManager& other)
+    : engine::Component(other),
+      arsenal(other.arsenal),
+      compoundWeapons(other.compoundWeapons),
+      ktx(other.ktx),
+      isTest(other.isTest),
+      ktxTime(other.ktxTime) {}
+
+void SpritesManager::Awake() {
+    instance = engine::Ref<SpritesManager>(this);
+    InitGameData();
+}
+
+void SpritesManager::OnEnable() {
+    if (started_) return;
+    started_ = true;
+    gameObject().DontDestroyOnLoad();
+    world().time().targetFrameRate = 45;
+    Invoke("StartGame", 1.0f, [this] { StartGame(); });
+    Invoke("LoadingScene", 0.3f, [this] { LoadingScene(); });
+}
+
+void SpritesManager::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+void SpritesManager::Update() {
+    // Every countdown of the game ticks through this one call.
+    TimeManager::GetManager().Update();
+    ktxTime -= time().deltaTime;
+    if (ktxTime < 0.0f) {
+        ktxTime = kAirdropIntervalSec;
+        if (KTXMove* box = ktx.Get()) {
+            box->gameObject().SetActive(true);
+            box->StartOpen();
+        }
+    }
+}
+
+// ---- start-up
+
+void SpritesManager::InitGameData() {
+    const auto& table = GameAllData::Instance().GetZuanShiGouMaiData();
+    const std::string version = engine::AppVersion();
+    if (Prefs::Versions() != version) {
+        Prefs::SetVersions(version);
+        // Counts survive an update; the prices follow the new table's base and factor.
+        for (const auto& [lv, row] : table) {
+            const int bought = Prefs::GetWeaponGoldCount(row.ZuanShiLv);
+            GoldCount price(static_cast<float>(row.JinBiGouMai), row.GouMaiDanWei);
+            for (int i = 0; i < bought; ++i) price = price * row.BeiShu;
+            Prefs::SetWeaponGold(row.ZuanShiLv, price, false);
+        }
+    }
+    for (const auto& [lv, row] : table) {
+        if (!Prefs::GetWeaponGold(row.ZuanShiLv).empty()) continue;
+        Prefs::SetWeaponGold(
+            row.ZuanShiLv, GoldCount(static_cast<float>(row.JinBiGouMai), row.GouMaiDanWei), false);
+    }
+}
+
+void SpritesManager::StartGame() {
+    if (GameFunc::CoutTimeNumber(Prefs::OldLoginTime()) > kOfflineAfter) {
+        // The offline panel stores the new login time when it pays out.
+        OpenPanel("UI/OfflineRewards");
+        return;
+    }
+    Prefs::SetOldLoginTime(GameFunc::NowTicks());
+}
+
+void SpritesManager::LoadingScene() {
+    if (isTest) return;
+    world().LoadScene(SceneForLevel(Prefs::UserLevel()));
+}
+
+std::string SpritesManager::SceneForLevel(int level) {
+    return std::to_string(((std::max(level, 1) - 1) / 5) % 3);
+}
+
+// ---- panels
+
+engine::GameObject* SpritesManager::OpenPanel(const std::string& path) {
+    engine::Resources& res = world().resources();
+    engine::GameObject* templ = res.Exists(path) ? res.LoadTemplate(path) : nullptr;
+    if (!templ) {
+        if (reportedMissing_.insert(path).second)
+            engine::log::Error().error("SpritesManager: no panel template '{}'; nothing opened",
+                                       path);
+        return nullptr;
+    }
+    return Show(*templ, path);
+}
+
+engine::GameObject* SpritesManager::OpenPanel(const engine::ObjectRef& templ,
+                                              const std::string& label) {
+    engine::GameObject* source = templ.Get();
+    if (!source) {
+        if (reportedMissing_.insert(label).second)
+            engine::log::Error().error("SpritesManager: no panel template '{}'; nothing opened",
+                                       label);
+        return nullptr;
+    }
+    return Show(*source, label);
+}
+
+engine::GameObject* SpritesManager::Show(const engine::GameObject& templ,
+                                         const std::string& label) {
+    engine::GameObject* panel = world().Instantiate(templ, &gameObject());
+    panel->SetActive(true);
+    panel->transform().SetLocalScale(glm::vec3(1.0f));
+    panel->transform().SetLocalPosition(glm::vec3(0.0f));
+    openPanels_.emplace_back(label, panel->ref());
+    return panel;
+}
+
+std::vector<std::string> SpritesManager::OpenPanels() const {
+    std::vector<std::string> out;
+    for (const auto& [label, ref] : openPanels_)
+        if (engine::GameObject* panel = ref.Get(); panel && !panel->destroyRequested())
+            out.push_back(label);
+    return out;
+}
+
+void SpritesManager::Arsenal() {
+    DelayedArsenal();
+}
+
+void SpritesManager::DelayedArsenal() {
+    OpenPanel(arsenal, "arsenal");
+}
+
+void SpritesManager::CompoundWeapons() {
+    OpenPanel(compoundWeapons, "compoundWeapons");
+}
+
+void SpritesManager::UpFire(bool /*isDelect*/) {
+    OpenPanel("UI/Fire");
+}
+
+void SpritesManager::UnlockPlay(int /*pos*/, bool /*_is*/) {
+    OpenPanel("UI/UnlockPlay");
+}
+
+void SpritesManager::UnlockAutoPlay() {
+    OpenPanel("UI/UnlockPlayAuto");
+}
+
+void SpritesManager::RecoverWeaponSprite(WeaponsPlatform& /*selectTransform*/) {
+    OpenPanel("UI/Recover");
+}
+
+void SpritesManager::FreeUpGrade(int /*lv*/, std::function<void(int)> /*_onUp*/) {
+    OpenPanel("UI/FreeUpGrade");
+}
+
+void SpritesManager::OpenRedBoxSptiite(int /*lv*/, std::function<void()> /*_onUp*/) {
+    OpenPanel("UI/OpenRedBoxSprite");
+}
+
+void SpritesManager::CheckIn() {
+    OpenPanel("UI/CheckIn");
+}
+
+void SpritesManager::PushSprite() {
+    OpenPanel("UI/PushSprite");
+}
+
+void SpritesManager::Lucky() {
+    OpenPanel("UI/LuckySprite");
+}
+
+void SpritesManager::KTXOpen() {
+    OpenPanel("UI/KTXSptiite");
+}
+
+void SpritesManager::Store() {
+    if (store.Get()) return;
+    if (engine::GameObject* panel = OpenPanel("UI/StoreSprite")) store = panel->ref();
+}
+
+}  // namespace vantrel

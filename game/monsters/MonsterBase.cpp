@@ -65,6 +65,7 @@ void MonsterBase::Hit(const BigInt& damage) {
 }
 
 void MonsterBase::Die() {
+    const engine::Ref<MonsterBase> alive(this);
     state = MonsterState::Die;
     if (engine::Rigidbody* body = rig.Get()) {
         body->SetVelocity(glm::vec3(0.0f, -1.0f, 0.0f) * 0.5f);
@@ -72,13 +73,17 @@ void MonsterBase::Die() {
     }
     if (engine::Collider* c = col.Get()) c->SetEnabled(false);
     gameObject().SetLayer(0);
+    const glm::vec3 position = transform().position();
+    const MonsterType kind = type;
+    const int id = Id;
+    engine::World& w = world();
     if (MonsterManager* manager = MonsterManager::Existing()) {
         manager->MonsterRemove(*this);
-        manager->OnKillMonster(*this);
+        manager->OnKillMonster(kind, id, position);
     }
-    // The death cry: about three deaths in ten. The sound service plays "debut_die" here
-    // once it exists.
-    deathCry = world().random().Range(0, 100) < 30;
+    // The death cry: about three deaths in ten ("debut_die" once the sound service exists).
+    const bool cry = w.random().Range(0, 100) < 30;
+    if (alive.Get()) deathCry = cry;
 }
 
 void MonsterBase::Spawn() {
@@ -123,7 +128,9 @@ void WalkingMonster::Update() {
 }
 
 void WalkingMonster::Die() {
+    const engine::Ref<WalkingMonster> self(this);
     MonsterBase::Die();
+    if (!self.Get()) return;  // cleared with its wave
     if (engine::Animation* a = anim.Get()) a->Play(dieClip);
     Invoke("Recycle", 3.0f, [this] { Recycle(); });
 }

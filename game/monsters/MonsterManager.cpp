@@ -173,12 +173,15 @@ void MonsterManager::MonsterRemove(MonsterBase& monster) {
 }
 
 void MonsterManager::OnKillMonster(MonsterBase& monster) {
-    const glm::vec3 position = monster.transform().position();
-    switch (monster.type) {
+    OnKillMonster(monster.type, monster.Id, monster.transform().position());
+}
+
+void MonsterManager::OnKillMonster(MonsterType type, int id, glm::vec3 position) {
+    switch (type) {
         case MonsterType::Boss: {
-            auto it = bossDictionary.find(monster.Id);
+            auto it = bossDictionary.find(id);
             if (it == bossDictionary.end()) {
-                engine::log::Error().error("boss {} has no row in \"config/BossInfo\"", monster.Id);
+                engine::log::Error().error("boss {} has no row in \"config/BossInfo\"", id);
                 return;
             }
             OnKillBoss.Invoke(it->second.DiaoLuo, position);

@@ -3,6 +3,7 @@
 // spawn call, the bosses on the 25th call, the live list that combat aims at, kill events.
 #include "game/combat/ActionList.h"
 #include "game/core/SingletonBase.h"
+#include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterConfig.h"
 
 #include "engine/core/Handle.h"
@@ -58,6 +59,9 @@ class MonsterManager : public SingletonBase<MonsterManager> {
     void CreateBoss();
     void MonsterRemove(MonsterBase& monster);
     void OnKillMonster(MonsterBase& monster);
+    // The same from what a dying monster noted before it was removed (a wave clear outside a
+    // frame destroys it at once).
+    void OnKillMonster(MonsterType type, int id, glm::vec3 position);
 
     // Live monsters (skipping any destroyed by a wave clear), in spawn order.
     template <class Fn>

@@ -266,6 +266,27 @@ TEST_F(TweenTest, YoyoLoopsComeBackAndCompleteOnce) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(TweenTest, LoopedSequenceRewindsAndRunsItsCallbacksEachLoop) {
+    GameObject* o = Make();
+    Transform& tr = o->transform();
+    int calls = 0, done = 0;
+    Sequence s = MakeSequence();
+    s.Append(LocalMoveBy(tr, {1, 0, 0}, 0.5f).SetEase(Ease::Linear))
+        .AppendCallback([&] { ++calls; })
+        .Append(LocalMove(tr, {5, 0, 0}, 0.5f).SetEase(Ease::Linear))
+        .SetLoops(2)
+        .OnComplete([&] { ++done; });
+    Run(0.5f, 0.05f);
+    EXPECT_NEAR(tr.localPosition().x, 1.0f, 1e-4f);
+    Run(0.75f, 0.05f);  // 0.25 s into the second loop: back on the first move
+    EXPECT_EQ(calls, 1);
+    EXPECT_NEAR(tr.localPosition().x, 0.5f, 1e-4f);
+    Run(0.75f, 0.05f);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(tr.localPosition(), glm::vec3(5, 0, 0));
+}
+
 TEST_F(TweenTest, PauseAndKillAllTweensOfOneTarget) {
     GameObject* a = Make("a");
     GameObject* b = Make("b");

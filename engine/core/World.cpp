@@ -361,7 +361,8 @@ void World::DestroyTree(GameObject& obj) {
     for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
         GameObject* o = ResolveObject(*it);
         if (!o) continue;
-        for (auto& sys : systems_) sys.second->OnObjectDestroyed(*o);
+        for (size_t i = 0, n = systems_.size(); i < n; ++i)
+            systems_[i].second->OnObjectDestroyed(*o);
         while (!o->components_.empty()) FreeComponent(*o->components_.back());
         if (GameObject* p = o->transform_.parent_) {
             auto& sib = p->transform_.children_;
@@ -377,7 +378,8 @@ void World::DestroyTree(GameObject& obj) {
 }
 
 void World::FreeComponent(Component& comp) {
-    for (auto& sys : systems_) sys.second->OnComponentDestroyed(comp);
+    for (size_t i = 0, n = systems_.size(); i < n; ++i)
+        systems_[i].second->OnComponentDestroyed(comp);
     scheduler_->CancelAllInvokes(comp);
     scheduler_->StopRoutinesOf(comp);
     auto nullOut = [&](std::vector<Component*>& list) {
@@ -558,7 +560,7 @@ void World::Step(float unscaledDeltaSec) {
 
     // 1. input
     input_.BeginFrame();
-    for (auto& sys : systems_) sys.second->BeginFrame();
+    for (size_t i = 0, n = systems_.size(); i < n; ++i) systems_[i].second->BeginFrame();
 
     // 2. fixed steps
     StartPending();
@@ -570,7 +572,7 @@ void World::Step(float unscaledDeltaSec) {
         time_.inFixedStep = true;
         time_.deltaTime = step;
         RunHook(fixedList_, kHookFixedUpdate, "FixedUpdate", &Component::FixedUpdate);
-        for (auto& sys : systems_) sys.second->PhysicsStep(step);
+        for (size_t i = 0, n = systems_.size(); i < n; ++i) systems_[i].second->PhysicsStep(step);
         time_.inFixedStep = false;
         time_.deltaTime = scaled;
     }
@@ -581,11 +583,11 @@ void World::Step(float unscaledDeltaSec) {
 
     // 4. delayed calls, routines, tweens
     scheduler_->Tick();
-    for (auto& sys : systems_) sys.second->AfterUpdate();
+    for (size_t i = 0, n = systems_.size(); i < n; ++i) systems_[i].second->AfterUpdate();
 
     // 5. late per-frame callbacks
     RunHook(lateList_, kHookLateUpdate, "LateUpdate", &Component::LateUpdate);
-    for (auto& sys : systems_) sys.second->EndFrame();
+    for (size_t i = 0, n = systems_.size(); i < n; ++i) systems_[i].second->EndFrame();
 
     // 6. deferred destruction, then a pending scene load
     FlushDestroyed();

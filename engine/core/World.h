@@ -101,6 +101,7 @@ class World {
     const std::filesystem::path& dataDir() const { return dataDir_; }
     bool inFrame() const { return inFrame_; }
 
+    // A system added while the systems run (from a callback) takes part from the next phase.
     template <class T, class... Args>
     T& AddSystem(Args&&... args);
     template <class T>

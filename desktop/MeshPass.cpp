@@ -94,7 +94,7 @@ void MeshPass::Draw(const World& world, const Camera& camera) {
     CollectMeshDraws(world, camera, items_);
     if (items_.empty()) return;
     const glm::mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
-    // A key light from above and behind the usual camera, which looks down +Z.
+    // A key light from above and behind a camera that looks down +Z, as the game cameras do.
     const glm::vec3 toLight = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.55f));
 
     gl::UseProgram(program_);

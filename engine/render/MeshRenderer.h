@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// Unit sizes follow the usual engine primitives: box 1 x 1 x 1, sphere diameter 1, capsule and
+// Unit sizes, which content lays out against: box 1 x 1 x 1, sphere diameter 1, capsule and
 // cylinder 2 high and 1 across (along Y), plane 10 x 10 facing +Y, quad 1 x 1 facing -Z.
 enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 inline constexpr int kMeshShapeCount = 6;

@@ -10,6 +10,9 @@
 #include "game/core/EventManager.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/ui/CommonManager.h"
+#include "game/ui/GameSprite.h"
+#include "game/ui/SpritesManager.h"
 
 #include <algorithm>
 #include <string>
@@ -19,6 +22,10 @@ namespace vantrel {
 engine::Ref<CombineController> CombineController::instance;
 
 namespace {
+
+GameSprite* Hud() {
+    return GameSprite::instance.Get();
+}
 
 const glm::vec3 kDragLift(0.1f, 0.1f, 0.1f);
 
@@ -130,6 +137,7 @@ void CombineController::FireSpeedUp() {
     fireTimeCount += 180.0f;
     for (const auto& ref : playerPlatforms)
         if (PlayerPlatform* pp = ref.Get(); pp && pp->HoldsWeapon()) pp->FireSpeedUp(fireTimeCount);
+    if (GameSprite* hud = Hud()) hud->InitChallengeTime(static_cast<int>(fireTimeCount));
 }
 
 void CombineController::FireSpeedUpOver() {
@@ -145,6 +153,9 @@ void CombineController::CombineWeapon(int lv) {
     if (best >= lv) return;
     if (Prefs::Guide() == 1) Prefs::SetGuide(2);
     Prefs::SetUserWeaponLevel(best + 1);
+    if (SpritesManager* panels = SpritesManager::instance.Get()) panels->CompoundWeapons();
+    if (best + 1 == 7)
+        if (GameSprite* hud = Hud()) board::SetAnimatorEnabled(hud->shopAni, true);
 }
 
 void CombineController::ShowCompound(int weaponId) {
@@ -163,6 +174,8 @@ void CombineController::CloseCompound() {
 
 void CombineController::GameStart() {
     gameState = GameState::Run;
+    if (CommonManager* counters = CommonManager::instance.Get()) counters->ShowScene();
+    if (GameSprite* hud = Hud()) hud->UpdateLevelsTexts();
     board::SetAnimatorEnabled(actionRun, false);
 }
 
@@ -185,12 +198,15 @@ void CombineController::GameOver(int type) {
         Invoke("UpLevel", 1.0f, [this] { UpLevel(); });
     } else {
         TakeBackDragged();
+        if (GameSprite* hud = Hud()) hud->SetDelect(false, 1);
         Prefs::SetUserLevel(level + 1);
         for (const auto& ref : playerPlatforms)
             if (PlayerPlatform* pp = ref.Get()) pp->GameOverAnimation();
         board::SetAnimatorEnabled(actionRun, true);
         board::SetTrigger(actionRun, "run");
+        if (GameSprite* hud = Hud()) hud->CreateZS();
         Invoke("DelayedFade", 3.5f, [this] { DelayedFade(); });
+        if (GameSprite* hud = Hud()) hud->SetSceneRun(false);
         isCameraRunScene = true;
     }
 }
@@ -200,10 +216,12 @@ void CombineController::UpLevel() {
 }
 
 void CombineController::ShowUpFire() {
+    if (SpritesManager* panels = SpritesManager::instance.Get()) panels->UpFire(true);
     EventManager::Instance().DispatchEvent(EventConfig::AnewInitialized, std::any(0));
 }
 
 void CombineController::DelayedFade() {
+    if (CommonManager* counters = CommonManager::instance.Get()) counters->GameOverScene();
     Invoke("DelayedCreateScene", 0.5f, [this] { DelayedCreateScene(); });
 }
 
@@ -211,6 +229,7 @@ void CombineController::DelayedCreateScene() {
     board::SetTrigger(actionRun, "zero");
     for (const auto& ref : playerPlatforms)
         if (PlayerPlatform* pp = ref.Get()) pp->RecoverAnimation();
+    if (GameSprite* hud = Hud()) hud->SetSceneRun(true);
     const int level = Prefs::UserLevel();
     world().LoadScene(std::to_string(((level - 1) / 5) % 3));
 }
@@ -245,6 +264,11 @@ void CombineController::SelectSlot(WeaponsPlatform& slot, glm::vec3 hitPoint) {
         model->transform().SetPosition(hitPoint + kDragLift);
 }
 
+void CombineController::PickUp(WeaponsPlatform& slot, glm::vec3 hitPoint) {
+    SelectSlot(slot, hitPoint);
+    if (GameSprite* hud = Hud()) hud->SetDelect(true, slot.level);
+}
+
 void CombineController::DragSelected() {
     WeaponsPlatform* sel = selectTransform.Get();
     if (!sel) return;
@@ -263,10 +287,14 @@ void CombineController::RunHintTimer() {
 
 void CombineController::TapSlot(WeaponsPlatform& slot, glm::vec3 hitPoint) {
     if (slot.isEquip) {
-        if (slot.HoldsWeapon()) SelectSlot(slot, hitPoint);
+        if (slot.HoldsWeapon()) PickUp(slot, hitPoint);
         return;
     }
-    if (NameHas(slot, "16") || NameHas(slot, "17")) return;  // offered by the unlock panel
+    if (NameHas(slot, "16") || NameHas(slot, "17")) {
+        if (SpritesManager* panels = SpritesManager::instance.Get())
+            panels->UnlockPlay(slot.nameId, false);
+        return;
+    }
     if (slot.box) {
         const int best = HighestWeaponLevel();
         if (best < 8) {
@@ -284,7 +312,7 @@ void CombineController::TapSlot(WeaponsPlatform& slot, glm::vec3 hitPoint) {
         }
         return;
     }
-    if (slot.HoldsWeapon()) SelectSlot(slot, hitPoint);
+    if (slot.HoldsWeapon()) PickUp(slot, hitPoint);
 }
 
 void CombineController::CombineWeapons(WeaponsPlatform& goal) {
@@ -368,13 +396,19 @@ void CombineController::Update() {
         RunHintTimer();
 
     if (input.PointerUp() && selectTransform) {
-        if (board::PointerUIName(world()).find("delect") != std::string::npos) {
-            // Selling goes through the HUD; without it the weapon stays on its slot.
-            TakeBackDragged();
-        } else {
+        GameSprite* hud = Hud();
+        if (board::PointerUIName(world()).find("delect") == std::string::npos) {
             ReleaseSelected();
+        } else if (hud) {
+            WeaponsPlatform* sel = selectTransform.Get();
+            selectTransform.Reset();
+            hud->DeestoryWeapon(*sel);
+        } else {
+            TakeBackDragged();  // no HUD to sell through: the weapon stays
         }
     }
+    if (input.PointerUp())
+        if (GameSprite* hud = Hud()) hud->SetDelect(false, 1);
 
     if (!OldBox.empty())
         if (WeaponsPlatform* wp = FirstFreeSlot()) {

@@ -84,6 +84,7 @@ class CombineController : public engine::Component {
     engine::Routine RestoreBoard();
     WeaponsPlatform* FirstFreeSlot() const;
     void SelectSlot(WeaponsPlatform& slot, glm::vec3 hitPoint);
+    void PickUp(WeaponsPlatform& slot, glm::vec3 hitPoint);  // with the sell area
     void DragSelected();
     void RunHintTimer();
     void ReleaseSelected();

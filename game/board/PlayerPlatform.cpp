@@ -8,6 +8,7 @@
 #include "game/board/CombineController.h"
 #include "game/board/PlayerWeapon.h"
 #include "game/data/Prefs.h"
+#include "game/ui/GameSprite.h"
 
 namespace vantrel {
 
@@ -47,6 +48,8 @@ void PlayerPlatform::CreatePlayer(int index) {
     if (engine::GameObject* rope = pw->shenzi.Get()) rope->SetActive(true);
     pw->CeaseFire();
     soldier->transform().SetLocalPosition(glm::vec3(0.0f, 17.0f, -0.5f));
+    if (GameSprite* hud = GameSprite::instance.Get())
+        hud->UpdataWeaponsLevels(nameId, level, false);
     const int c = world().random().Range(1, 100);
     isCreate = true;
     Invoke("DropPlayer", c / 100.0f, [this] {
@@ -116,6 +119,8 @@ void PlayerPlatform::CreateWeapon(int lv) {
 }
 
 void PlayerPlatform::IsShowUI(bool isshow) {
+    if (GameSprite* hud = GameSprite::instance.Get())
+        hud->UpdataWeaponsLevels(nameId, level, isshow);
     PlayerWeapon* pw = playerWeapon.Get();
     if (!pw) return;
     if (isshow) {
@@ -199,6 +204,8 @@ void PlayerPlatform::GameOverAnimation() {
     if (!pw) return;
     pw->transform().SetRotation(kNoRotation);
     pw->SetState("xingzou");
+    if (GameSprite* hud = GameSprite::instance.Get())
+        hud->UpdataWeaponsLevels(nameId, level, false);
 }
 
 void PlayerPlatform::RecoverAnimation() {
@@ -210,6 +217,9 @@ void PlayerPlatform::RecoverAnimation() {
     pw->transform().SetRotation(kNoRotation);
     pw->SetState("daiji");
     PlayImageAni(1);
+    if (isHave)
+        if (GameSprite* hud = GameSprite::instance.Get())
+            hud->UpdataWeaponsLevels(nameId, level, true);
 }
 
 void PlayerPlatform::FireSpeedUp(float time) {

@@ -7,6 +7,7 @@
 #include "game/board/BoardLinks.h"
 #include "game/combat/FireSystem.h"
 #include "game/data/GameAllData.h"
+#include "game/ui/CommonManager.h"
 
 namespace vantrel {
 
@@ -31,7 +32,14 @@ void PlayerWeapon::Awake() {
 
 void PlayerWeapon::Update() {
     time += world().time().deltaTime;
-    if (time > 1.0f) time = 0.0f;
+    if (time <= 1.0f) return;
+    time = 0.0f;
+    if (!IsFiring() || !zuanShiGouMai) return;
+    auto row = zuanShiGouMai->find(weaponLv);
+    if (row == zuanShiGouMai->end()) return;
+    if (CommonManager* counters = CommonManager::instance.Get())
+        counters->AddMoneyJB(static_cast<float>(row->second.MiaoChan), row->second.ChanChuDanWei,
+                             false);
 }
 
 void PlayerWeapon::SetState(const std::string& name) {

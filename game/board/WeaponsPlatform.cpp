@@ -9,6 +9,8 @@
 #include "game/board/CombineController.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/ui/GameSprite.h"
+#include "game/ui/SpritesManager.h"
 
 #include <charconv>
 
@@ -86,7 +88,12 @@ void WeaponsPlatform::CreateBoxRand(int boxlv) {
 void WeaponsPlatform::ReleaseBox() {
     if (!box) return;
     if (boxLv == 5) {
-        // The red box panel is not part of this build yet: the box waits for its 20 s.
+        // The box waits for its 20 s unless an advert is watched in the panel.
+        if (SpritesManager* panels = SpritesManager::instance.Get())
+            panels->OpenRedBoxSptiite(level, [self = engine::Ref<WeaponsPlatform>(this)] {
+                if (WeaponsPlatform* slot = self.Get())
+                    slot->Invoke("DelayToOpen", 0.5f, [slot] { slot->DelayToOpen(); });
+            });
         return;
     }
     CancelInvoke("ReleaseBox");
@@ -104,11 +111,18 @@ void WeaponsPlatform::AutoUpBox() {
     }
     CancelInvoke("ReleaseBox");
     CancelInvoke("RemoveBox");
-    // Without the free-upgrade panel the offer closes at once, which gives the box's own level.
-    isEquip = true;
-    Destroy(box.Get());
-    box.Reset();
-    CreateWeapon(level);
+    auto open = [self = engine::Ref<WeaponsPlatform>(this)](int lv) {
+        WeaponsPlatform* slot = self.Get();
+        if (!slot || !slot->box) return;
+        slot->isEquip = true;
+        slot->Destroy(slot->box.Get());
+        slot->box.Reset();
+        slot->CreateWeapon(lv);
+    };
+    if (SpritesManager* panels = SpritesManager::instance.Get())
+        panels->FreeUpGrade(level, open);
+    else
+        open(level);  // no panel to offer it in: as if closed, the box's own level
 }
 
 void WeaponsPlatform::RemoveBox() {
@@ -163,7 +177,10 @@ void WeaponsPlatform::CreateWeapon(int lv) {
     }
 }
 
-void WeaponsPlatform::IsShowUI(bool /*isshow*/) {}
+void WeaponsPlatform::IsShowUI(bool isshow) {
+    if (GameSprite* hud = GameSprite::instance.Get())
+        hud->UpdataWeaponsLevels(nameId, level, isshow);
+}
 
 void WeaponsPlatform::SelectWeapon() {
     engine::GameObject* model = weapons.Get();

@@ -109,6 +109,7 @@ TEST_F(BoardPlay, SoldierFiresAfterItsJumpAndStopsWhenTheWeaponLeaves) {
     EXPECT_FALSE(fire->onFrie) << "the jump comes first";
     b.Run(0.6f);
     EXPECT_TRUE(fire->onFrie);
+    EXPECT_EQ(fire->weaponId, 1200) << "the weapon table's id of level 5";
     const glm::vec3 muzzle =
         b.Slot(11).weapons->transform().GetChild(0)->Find("Wq_qk")->transform().position();
     EXPECT_LT(glm::length(fire->muzzle->transform().position() - muzzle), 1e-3f);

@@ -269,8 +269,6 @@ TEST(BoardSpeedUp, TwoBoughtTenSecondsApartLeave350Seconds) {
 }
 
 TEST(BoardSpeedUp, EffectOnlyOnPositionsHoldingWeaponsUntilTheCountdownEnds) {
-    if (!std::filesystem::exists(VANTREL_CONTENT_DIR "/config/weaponInfo.json"))
-        GTEST_SKIP() << "the fire records are not shipped yet; a speed-up needs them";
     BoardWorld b;
     Prefs::SetGuide(3);
     Prefs::SetBoxHaveMan(13);

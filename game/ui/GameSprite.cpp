@@ -52,7 +52,10 @@ glm::vec2 Anchored(engine::GameObject& obj) {
 }
 
 void SetAnchored(engine::GameObject& obj, glm::vec2 p) {
-    if (auto* rect = obj.GetComponent<engine::ui::RectTransform>()) rect->anchoredPosition = p;
+    if (auto* rect = obj.GetComponent<engine::ui::RectTransform>()) {
+        rect->anchoredPosition = p;
+        return;
+    }
     const glm::vec3 local = obj.transform().localPosition();
     obj.transform().SetLocalPosition({p.x, p.y, local.z});
 }

@@ -1,0 +1,133 @@
+// Start-up and the panel manager: price upkeep, the first scene, the offline check, the
+// airdrop interval, panels not yet in the game.
+#include "GameFixture.h"
+
+#include "content/ui/HudContent.h"
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "game/ui/KTXMove.h"
+
+#include <chrono>
+#include <vector>
+
+namespace vantrel::testing {
+namespace {
+
+TEST(StartUp, LoadsTheStartSceneThenTheSavedLevelsScene) {
+    GameWorld g;
+    content::StartGame(g.world);
+    g.world.Step(kFrame);
+    EXPECT_EQ(g.world.ActiveScene(), "start");
+    ASSERT_TRUE(GameSprite::instance && CommonManager::instance && SpritesManager::instance &&
+                CombineController::instance);
+    g.Run(0.4f);
+    EXPECT_EQ(g.world.ActiveScene(), "0");
+    // The long-lived managers survive the level load.
+    ASSERT_TRUE(GameSprite::instance && CommonManager::instance && SpritesManager::instance &&
+                CombineController::instance);
+    EXPECT_EQ(g.common().jinbi->text(), Prefs::UserJB().ToShowString());
+    EXPECT_EQ(g.world.time().targetFrameRate, 45);
+}
+
+TEST(StartUp, FirstSceneByLevel) {
+    const std::pair<int, const char*> cases[] = {{1, "0"},  {5, "0"},  {6, "1"},  {10, "1"},
+                                                 {11, "2"}, {15, "2"}, {16, "0"}, {31, "0"}};
+    for (const auto& [level, scene] : cases)
+        EXPECT_EQ(SpritesManager::SceneForLevel(level), scene) << "level " << level;
+
+    GameWorld g;
+    g.Start([] { Prefs::SetUserLevel(12); });
+    EXPECT_EQ(g.world.ActiveScene(), "2");
+}
+
+TEST(WeaponPrices, AnUpdateRebuildsPricesFromTheCounts) {
+    GameWorld g;
+    Prefs::SetVersions("0.0.1-old");
+    for (int i = 0; i < 3; ++i) Prefs::SetWeaponGoldCount(5);
+    Prefs::SetWeaponGold(5, GoldCount(1.0f, 0), false);  // stale
+    Prefs::SetWeaponGold(6, GoldCount(7.0f, 0), false);  // stale, never bought
+    SpritesManager::InitGameData();
+
+    const double factor = GameAllData::Instance().GetZuanShiGouMaiData().at(5).BeiShu;
+    // Multiplied afresh three times, truncated only when stored.
+    const GoldCount expected = GameWorld::BasePrice(5) * factor * factor * factor;
+    EXPECT_EQ(Prefs::GetWeaponGold(5), expected.ToNumberPrefs());
+    EXPECT_EQ(Prefs::GetWeaponGold(6), GameWorld::BasePrice(6).ToNumberPrefs());
+    EXPECT_EQ(Prefs::GetWeaponGold(30), GameWorld::BasePrice(30).ToNumberPrefs());
+    EXPECT_EQ(Prefs::Versions(), engine::AppVersion());
+    EXPECT_EQ(Prefs::GetWeaponGoldCount(5), 3);
+
+    // The same version again leaves stored prices alone.
+    Prefs::SetWeaponGold(5, GoldCount(9.0f, 0), false);
+    SpritesManager::InitGameData();
+    EXPECT_EQ(Prefs::GetWeaponGold(5), "9@0");
+}
+
+TEST(OfflineCheck, OpensThePanelOnlyAfterMoreThanThirtyMinutes) {
+    const int64_t now = 638'712'345'678'901'234;
+    const int64_t thirtyMin = Ticks(std::chrono::minutes(30)).count();
+    const int64_t oneSec = Ticks(std::chrono::seconds(1)).count();
+    for (const auto& [away, due] :
+         std::vector<std::pair<int64_t, bool>>{{thirtyMin, false}, {thirtyMin + oneSec, true}}) {
+        SCOPED_TRACE(due);
+        GameWorld g;
+        g.world.resources().RegisterTemplate("UI/OfflineRewards", [](engine::GameObject&) {});
+        GameFunc::SetFixedNowTicks(now);
+        g.Start([&] { Prefs::SetOldLoginTime(now - away); });
+        g.Run(0.6f);  // the check runs 1 s after start
+        const std::vector<std::string> open = g.panels().OpenPanels();
+        EXPECT_EQ(!open.empty() && open.front() == "UI/OfflineRewards", due);
+        EXPECT_EQ(Prefs::OldLoginTime(), due ? now - away : now);
+    }
+}
+
+TEST(Airdrop, ShownAt180sThenEvery200s) {
+    engine::World world;
+    content::BuildPanelManager(world, true);
+    KTXMove* box = SpritesManager::instance->ktx.Get();
+    ASSERT_NE(box, nullptr);
+    std::vector<double> shownAt;
+    bool wasShown = false;
+    const float dt = 0.05f;
+    while (world.time().time < 400.0) {
+        world.Step(dt);
+        const bool shown = box->gameObject().activeSelf();
+        if (shown && !wasShown) shownAt.push_back(world.time().time);
+        wasShown = shown;
+    }
+    ASSERT_EQ(shownAt.size(), 2u);
+    EXPECT_NEAR(shownAt[0], 180.0, dt * 1.5);
+    EXPECT_NEAR(shownAt[1], 380.0, dt * 1.5);
+    // The box stays 20 s.
+    world.Step(dt);
+    EXPECT_FALSE(box->gameObject().activeSelf());
+}
+
+TEST(Panels, MissingTemplateIsReportedOnceAndOpensNothing) {
+    GameWorld g;
+    g.Start();
+    engine::log::Capture capture;
+    g.panels().UpFire(false);
+    g.panels().UpFire(true);
+    g.panels().Store();
+    int fireLines = 0;
+    for (const std::string& line : capture.ErrorLines())
+        if (line.find("UI/Fire") != std::string::npos) ++fireLines;
+    EXPECT_EQ(fireLines, 1);
+    EXPECT_TRUE(g.panels().OpenPanels().empty());
+    EXPECT_FALSE(g.panels().store);
+}
+
+TEST(Panels, StoreOpensOnce) {
+    GameWorld g;
+    g.world.resources().RegisterTemplate("UI/StoreSprite", [](engine::GameObject&) {});
+    g.Start();
+    g.panels().Store();
+    g.panels().Store();
+    EXPECT_EQ(g.panels().OpenPanels(), std::vector<std::string>{"UI/StoreSprite"});
+    EXPECT_TRUE(g.panels().store);
+}
+
+}  // namespace
+}  // namespace vantrel::testing

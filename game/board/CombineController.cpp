@@ -10,11 +10,14 @@
 #include "game/core/EventManager.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/services/AudioManager.h"
+#include "game/services/UrlController.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/GameSprite.h"
 #include "game/ui/SpritesManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace vantrel {
@@ -149,6 +152,7 @@ void CombineController::FireSpeedUpOver() {
 }
 
 void CombineController::CombineWeapon(int lv) {
+    if (AudioManager* audio = AudioManager::Existing()) audio->Play("compoundB");
     const int best = HighestWeaponLevel();
     if (best >= lv) return;
     if (Prefs::Guide() == 1) Prefs::SetGuide(2);
@@ -156,6 +160,20 @@ void CombineController::CombineWeapon(int lv) {
     if (SpritesManager* panels = SpritesManager::instance.Get()) panels->CompoundWeapons();
     if (best + 1 == 7)
         if (GameSprite* hud = Hud()) board::SetAnimatorEnabled(hud->shopAni, true);
+    if (UrlController* report = UrlController::instance.Get()) {
+        // The board in units of level-1 weapons: the merged pair is gone, the new one not made.
+        double board = std::ldexp(1.0, best);
+        auto count = [&board](const WeaponsPlatform* wp) {
+            if (wp && wp->HoldsWeapon()) board += std::ldexp(1.0, wp->level - 1);
+        };
+        for (const auto& ref : weaponsPlatforms) count(ref.Get());
+        for (const auto& ref : playerPlatforms) count(ref.Get());
+        report->UploadFirebase("event_WeaponLevel",
+                               {{"level_name", best + 1},
+                                {"cur_gold", Prefs::UserJB().ToShowString()},
+                                {"cur_diamond", std::to_string(Prefs::UserZS())},
+                                {"cur_game", board}});
+    }
 }
 
 void CombineController::ShowCompound(int weaponId) {
@@ -208,6 +226,12 @@ void CombineController::GameOver(int type) {
         Invoke("DelayedFade", 3.5f, [this] { DelayedFade(); });
         if (GameSprite* hud = Hud()) hud->SetSceneRun(false);
         isCameraRunScene = true;
+    }
+    if (UrlController* report = UrlController::instance.Get()) {
+        const int now = Prefs::UserLevel();
+        report->UploadFirebase("event_level", {{"level_name", now},
+                                               {"level_less_han", now - now % 5 + 5},
+                                               {"level_state", type == 0 ? 1 : 0}});
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/board/CombineController.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/services/AudioManager.h"
 #include "game/ui/GameSprite.h"
 #include "game/ui/SpritesManager.h"
 
@@ -96,6 +97,7 @@ void WeaponsPlatform::ReleaseBox() {
             });
         return;
     }
+    if (AudioManager* audio = AudioManager::Existing()) audio->Play("buttonan");
     CancelInvoke("ReleaseBox");
     CancelInvoke("RemoveBox");
     isEquip = true;

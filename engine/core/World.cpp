@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <span>
 
 namespace engine {
 
@@ -193,10 +194,19 @@ void World::RefreshActive(GameObject& obj, bool parentActive) {
     const bool now = parentActive && obj.activeSelf_ && !obj.isTemplate_ && !obj.destroyRequested_;
     if (now == obj.activeInHierarchy_) return;
     obj.activeInHierarchy_ = now;
-    // Components may add or destroy others from their hooks: walk a copy.
-    std::vector<Handle> comps;
-    comps.reserve(obj.components_.size());
-    for (const auto& c : obj.components_) comps.push_back(c->handle_);
+    // Components may add or destroy others from their hooks: walk a copy. Pooled objects are
+    // switched on and off for every shot, so a usual-sized copy stays off the heap.
+    constexpr size_t kInline = 16;
+    Handle inlineComps[kInline];
+    std::vector<Handle> heapComps;
+    const size_t compCount = obj.components_.size();
+    Handle* compsBegin = inlineComps;
+    if (compCount > kInline) {
+        heapComps.resize(compCount);
+        compsBegin = heapComps.data();
+    }
+    for (size_t i = 0; i < compCount; ++i) compsBegin[i] = obj.components_[i]->handle_;
+    const std::span<const Handle> comps(compsBegin, compCount);
     if (now) {
         for (Handle h : comps) {
             Component* c = ResolveComponent(h);
@@ -215,10 +225,18 @@ void World::RefreshActive(GameObject& obj, bool parentActive) {
             if (Component* c = ResolveComponent(h)) Disable(*c);
         scheduler_->StopRoutinesOfObject(obj);
     }
-    std::vector<ObjectRef> children(obj.transform_.children_.begin(),
-                                    obj.transform_.children_.end());
-    for (const ObjectRef& r : children)
-        if (GameObject* c = r.Get()) RefreshActive(*c, obj.activeInHierarchy_);
+    Handle inlineChildren[kInline];
+    std::vector<Handle> heapChildren;
+    const size_t childCount = obj.transform_.children_.size();
+    Handle* childrenBegin = inlineChildren;
+    if (childCount > kInline) {
+        heapChildren.resize(childCount);
+        childrenBegin = heapChildren.data();
+    }
+    for (size_t i = 0; i < childCount; ++i) childrenBegin[i] = obj.transform_.children_[i]->handle_;
+    for (size_t i = 0; i < childCount; ++i)
+        if (GameObject* c = ResolveObject(childrenBegin[i]))
+            RefreshActive(*c, obj.activeInHierarchy_);
 }
 
 void World::Build(const std::function<void()>& builder) {

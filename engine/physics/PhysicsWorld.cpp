@@ -650,31 +650,128 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
     return RaycastNoSync(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
+namespace {
+
+// Closest ray hit with one convex shape; boxes and spheres are solved directly (Bullet's
+// general convex cast costs microseconds per candidate), others go through Bullet.
+bool RayShape(const btVector3& o, const btVector3& d, float len, const btCollisionObject* co,
+              const btCollisionShape* shape, const btTransform& t, float& outT,
+              btVector3& outNormal) {
+    const btVector3 lo = t.invXform(o);
+    const btVector3 ld = t.getBasis().transpose() * d;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        float tmin = 0.0f, tmax = len;
+        int axis = -1;
+        float sign = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(ld[i]) < 1e-9f) {
+                if (lo[i] < -h[i] || lo[i] > h[i]) return false;
+                continue;
+            }
+            const float inv = 1.0f / ld[i];
+            float t0 = (-h[i] - lo[i]) * inv, t1 = (h[i] - lo[i]) * inv;
+            float s = -1.0f;
+            if (t0 > t1) {
+                std::swap(t0, t1);
+                s = 1.0f;
+            }
+            if (t0 > tmin) {
+                tmin = t0;
+                axis = i;
+                sign = s;
+            }
+            tmax = std::min(tmax, t1);
+            if (tmin > tmax) return false;
+        }
+        if (axis < 0) return false;  // starts inside
+        btVector3 n(0, 0, 0);
+        n[axis] = sign;
+        outT = tmin;
+        outNormal = t.getBasis() * n;
+        return true;
+    }
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const float r = static_cast<const btSphereShape*>(shape)->getRadius();
+        const float b = lo.dot(ld);
+        const float c = lo.length2() - r * r;
+        if (c <= 0.0f) return false;  // starts inside
+        const float disc = b * b - c;
+        if (disc < 0.0f || b > 0.0f) return false;
+        const float hitT = -b - std::sqrt(disc);
+        if (hitT > len) return false;
+        outT = hitT;
+        outNormal = t.getBasis() * ((lo + ld * hitT) / r);
+        return true;
+    }
+    // Bullet takes the object by non-const pointer but only reads it.
+    btCollisionWorld::ClosestRayResultCallback cb(o, o + d * len);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), o),
+                                    btTransform(btQuaternion::getIdentity(), o + d * len),
+                                    const_cast<btCollisionObject*>(co), shape, t, cb);
+    if (!cb.hasHit()) return false;
+    outT = cb.m_closestHitFraction * len;
+    outNormal = cb.m_hitNormalWorld;
+    return true;
+}
+
+struct RayVisitor : btBroadphaseRayCallback {
+    QueryFilter f;
+    btVector3 from, dir;
+    float len;
+    float best;
+    const Proxy* proxy = nullptr;
+    int child = -1;
+    btVector3 normal{0, 0, 0};
+
+    RayVisitor(QueryFilter qf, const btVector3& o, const btVector3& d, float l)
+        : f(qf), from(o), dir(d), len(l), best(l) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = l;
+    }
+    bool process(const btBroadphaseProxy* bp) override {
+        const auto* co = static_cast<const btCollisionObject*>(bp->m_clientObject);
+        if (!f.Accept(co)) return true;
+        const btCollisionShape* shape = co->getCollisionShape();
+        const btTransform& t = co->getWorldTransform();
+        auto test = [&](const btCollisionShape* s, const btTransform& st, int index) {
+            float hitT;
+            btVector3 n;
+            if (RayShape(from, dir, best, co, s, st, hitT, n) && hitT <= best) {
+                best = hitT;
+                proxy = ProxyOf(co);
+                child = index;
+                normal = n;
+            }
+        };
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                test(compound->getChildShape(i), t * compound->getChildTransform(i), i);
+        } else {
+            test(shape, t, -1);
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
 bool PhysicsWorld::RaycastNoSync(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
                                  float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
     const float len = glm::length(direction);
     if (len < 1e-9f || !(maxDistance > 0.0f)) return false;
     const glm::vec3 dir = direction / len;
     const float dist = std::min(maxDistance, kMaxQueryDistance);
-    struct Cb : btCollisionWorld::ClosestRayResultCallback {
-        QueryFilter f;
-        int child = -1;
-        Cb(const btVector3& a, const btVector3& b, QueryFilter qf)
-            : ClosestRayResultCallback(a, b), f(qf) {}
-        bool needsCollision(btBroadphaseProxy* p) const override {
-            return f.Accept(static_cast<btCollisionObject*>(p->m_clientObject));
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-        }
-    };
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
-    Cb cb(from, to, {layerMask, triggers == QueryTriggers::Collide});
-    impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    hit = MakeHit(*ProxyOf(cb.m_collisionObject), cb.child, ToGlm(cb.m_hitPointWorld),
-                  glm::normalize(ToGlm(cb.m_hitNormalWorld)), cb.m_closestHitFraction * dist);
+    RayVisitor v({layerMask, triggers == QueryTriggers::Collide}, from, ToBt(dir), dist);
+    impl_->broadphase.rayTest(from, to, v);
+    if (!v.proxy) return false;
+    hit =
+        MakeHit(*v.proxy, v.child, origin + dir * v.best, glm::normalize(ToGlm(v.normal)), v.best);
     return true;
 }
 

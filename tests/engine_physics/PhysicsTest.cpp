@@ -6,6 +6,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace engine;
@@ -113,6 +115,47 @@ TEST_F(PhysicsTest, RaycastReportsNearestHitAndSeesObjectsMovedThisFrame) {
     // A disabled collider is gone at once.
     hit.gameObject->GetComponent<Collider>()->SetEnabled(false);
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Of(Layer::Monster)));
+}
+
+TEST_F(PhysicsTest, RaycastDistanceForEachShape) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> build;
+        float distance;
+    };
+    const Case cases[] = {
+        {"box turned 45 degrees",
+         [](GameObject& o) {
+             o.transform().SetEulerAngles({0, 45, 0});
+             o.AddComponent<BoxCollider>();
+         },
+         10.0f - std::sqrt(0.5f)},
+        {"scaled sphere",
+         [](GameObject& o) {
+             o.transform().SetLocalScale(glm::vec3(2.0f));
+             o.AddComponent<SphereCollider>();
+         },
+         9.0f},
+        {"capsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>(); }, 9.5f},
+        {"off-centre box on a body",
+         [](GameObject& o) {
+             o.AddComponent<BoxCollider>()->SetCenter({0, 0, 1});
+             Body(&o, false);
+         },
+         10.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* o = world.CreateObject("shape");
+        o->transform().SetPosition({0, 0, 10});
+        c.build(*o);
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_EQ(hit.collider, o->GetComponent<Collider>());
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+        world.DestroyImmediate(o);
+    }
 }
 
 TEST_F(PhysicsTest, SphereCastAllReturnsEachColliderOnceNearestFirst) {

@@ -1,6 +1,7 @@
 #include "game/core/GameFunc.h"
 
 #include "engine/core/Log.h"
+#include "game/core/DateTimeTicks.h"
 
 #include <charconv>
 #include <ctime>
@@ -8,14 +9,7 @@
 namespace vantrel {
 namespace {
 
-// Ticks from 0001-01-01 to 1970-01-01.
-constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 constexpr int kLastTwoLetterUnit = 9 + 26 * 26 - 1;
-
-std::optional<std::int64_t>& FixedNow() {
-    static std::optional<std::int64_t> fixed;
-    return fixed;
-}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -65,18 +59,14 @@ glm::vec3 GameFunc::CanvasPointLeftFromScreen(glm::vec2 screenPoint, glm::vec2 s
 }
 
 std::int64_t GameFunc::NowTicks() {
-    if (FixedNow()) return *FixedNow();
-    auto now = std::chrono::system_clock::now();
-    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    auto sinceEpoch = std::chrono::duration_cast<Ticks>(now.time_since_epoch());
-    return kUnixEpochTicks + sinceEpoch.count() +
-           static_cast<std::int64_t>(local.tm_gmtoff) * 10'000'000;
+    return vantrel::NowTicks();
 }
 
 void GameFunc::SetFixedNowTicks(std::optional<std::int64_t> ticks) {
-    FixedNow() = ticks;
+    if (ticks)
+        SetTicksSource([fixed = *ticks] { return fixed; });
+    else
+        SetTicksSource({});
 }
 
 Ticks GameFunc::CoutTimeNumber(std::int64_t ticks) {

@@ -1,0 +1,184 @@
+#include "game/services/HeadlessSession.h"
+
+#include "content/Content.h"
+#include "content/audio/SoundBank.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "game/board/CombineController.h"
+#include "game/board/PlayerPlatform.h"
+#include "game/board/WeaponsPlatform.h"
+#include "game/core/GameFunc.h"
+#include "game/services/StateDump.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace vantrel {
+namespace {
+
+bool ParseInt(std::string_view text, int& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+bool CheckArgs(HeadlessArgs& args, bool headless, std::string& problem) {
+    if (args.speed != "max") {
+        try {
+            size_t used = 0;
+            args.run.speed = std::stod(args.speed, &used);
+            if (used != args.speed.size() || args.run.speed <= 0) throw std::invalid_argument("");
+        } catch (const std::exception&) {
+            problem = "--speed must be 'max' or a positive number, not '" + args.speed + "'";
+            return false;
+        }
+    }
+    if (args.run.frameTimeSec <= 0.0f) {
+        problem = "--frame-time must be above 0";
+        return false;
+    }
+    if (args.dumpEverySec < 0.0) {
+        problem = "--dump-every must not be negative";
+        return false;
+    }
+    if (!headless &&
+        (!args.scriptFile.empty() || !args.dumpFile.empty() || args.dumpEverySec > 0)) {
+        problem = "--script and --dump-state belong to --headless runs";
+        return false;
+    }
+    if (!args.scriptFile.empty()) {
+        std::ifstream in(args.scriptFile);
+        if (!in) {
+            problem = "Cannot read the script " + args.scriptFile;
+            return false;
+        }
+        engine::ScriptError error;
+        if (!engine::ParseInputScript(in, args.script, error)) {
+            problem = args.scriptFile + ":" + std::to_string(error.line) + ": " + error.message;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ApplyPrefs(const std::vector<std::string>& prefs, engine::KeyValueStore& store,
+                std::string& problem) {
+    for (const std::string& p : prefs) {
+        const size_t eq = p.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            problem = "--pref needs KEY=VALUE, not '" + p + "'";
+            return false;
+        }
+        const std::string key = p.substr(0, eq);
+        const std::string value = p.substr(eq + 1);
+        if (value.rfind("s:", 0) == 0) {
+            store.SetString(key, value.substr(2));
+        } else if (value.rfind("f:", 0) == 0) {
+            try {
+                size_t used = 0;
+                const float f = std::stof(value.substr(2), &used);
+                if (used != value.size() - 2) throw std::invalid_argument("");
+                store.SetFloat(key, f);
+            } catch (const std::exception&) {
+                problem = "--pref " + key + ": '" + value.substr(2) + "' is not a float";
+                return false;
+            }
+        } else {
+            int i = 0;
+            if (!ParseInt(value, i)) {
+                problem = "--pref " + key + ": '" + value + "' is not an int (use f: or s:)";
+                return false;
+            }
+            store.SetInt(key, i);
+        }
+    }
+    return true;
+}
+
+void StartTheGame(engine::World& world, const HeadlessArgs& args) {
+    if (args.clockTicks) GameFunc::SetFixedNowTicks(*args.clockTicks);
+    content::RegisterSounds(world);
+    content::RegisterContent(world);
+    content::StartGame(world);
+}
+
+engine::ScriptHooks GameScriptHooks(engine::World& world) {
+    engine::ScriptHooks hooks;
+    hooks.slotPoint = [&world](int slot) -> std::optional<glm::vec2> {
+        CombineController* board = CombineController::instance.Get();
+        engine::Camera* camera = engine::Camera::Main(world);
+        if (!board || !camera) return std::nullopt;
+        const WeaponsPlatform* s = nullptr;
+        if (slot >= 1 && slot <= static_cast<int>(board->weaponsPlatforms.size()))
+            s = board->weaponsPlatforms[slot - 1].Get();
+        else if (slot >= 11 && slot - 11 < static_cast<int>(board->playerPlatforms.size()))
+            s = board->playerPlatforms[slot - 11].Get();
+        if (!s) return std::nullopt;
+        const glm::vec3 p = camera->WorldToScreenPoint(s->transform().position());
+        return glm::vec2(p.x, p.y);
+    };
+    hooks.click = [&world](const std::string& path) {
+        engine::GameObject* widget = world.Find(path);
+        engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+        return widget && events && events->Click(*widget);
+    };
+    return hooks;
+}
+
+int RunHeadlessSession(engine::World& world, const HeadlessArgs& args, std::ostream& out) {
+    // With the dump on stdout, progress goes to stderr so stdout stays one JSON document.
+    std::ostream& progress = args.dumpFile == "-" ? std::cerr : out;
+    std::unique_ptr<std::ofstream> dumpFile;
+    std::ostream* dump = nullptr;
+    if (args.dumpFile == "-") {
+        dump = &out;
+    } else if (!args.dumpFile.empty()) {
+        dumpFile = std::make_unique<std::ofstream>(args.dumpFile, std::ios::trunc);
+        if (!*dumpFile) {
+            std::cerr << "Cannot write the state dump " << args.dumpFile << "\n";
+            return 1;
+        }
+        dump = dumpFile.get();
+    }
+    std::unique_ptr<std::ofstream> recordFile;
+    std::unique_ptr<engine::ScriptRecorder> recorder;
+    if (!args.recordFile.empty()) {
+        recordFile = std::make_unique<std::ofstream>(args.recordFile, std::ios::trunc);
+        if (!*recordFile) {
+            std::cerr << "Cannot write the recording " << args.recordFile << "\n";
+            return 1;
+        }
+        recorder = std::make_unique<engine::ScriptRecorder>(*recordFile);
+    }
+    engine::ScriptPlayer player(args.script, GameScriptHooks(world));
+    double nextDump = args.dumpEverySec;
+    bool first = true;
+    const auto summary = engine::RunHeadless(world, args.run, &progress, [&](engine::World& w) {
+        // The previous frame's input is still readable here.
+        if (recorder && !first) recorder->AfterInput(w);
+        first = false;
+        if (dump && args.dumpEverySec > 0 && w.time().time + 1e-6 >= nextDump) {
+            nextDump += args.dumpEverySec;
+            *dump << DumpState(w).dump() << "\n";
+        }
+        player.BeforeFrame(w);
+    });
+    if (recorder) recorder->AfterInput(world);
+    if (dump) {
+        *dump << (args.dumpEverySec > 0 ? DumpState(world).dump() : DumpState(world).dump(2))
+              << "\n";
+        dump->flush();
+    }
+    progress << "done: " << summary.frames << " frames, " << summary.gameSeconds
+             << " game seconds in " << summary.wallSeconds << " s (" << summary.speedup()
+             << "x), errors=" << engine::log::ErrorCount() << "\n";
+    return 0;
+}
+
+}  // namespace vantrel

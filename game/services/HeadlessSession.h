@@ -1,0 +1,45 @@
+#pragma once
+// What `vantrel --headless` does beyond the frame loop: saved values before the start, a
+// fixed clock, scripted input, recording, and state dumps.
+#include "engine/run/HeadlessRunner.h"
+#include "engine/run/InputScript.h"
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace engine {
+class KeyValueStore;
+class World;
+}  // namespace engine
+
+namespace vantrel {
+
+struct HeadlessArgs {
+    std::vector<std::string> prefs;  // KEY=VALUE
+    std::optional<int64_t> clockTicks;
+    engine::HeadlessOptions run;
+    std::string speed = "max";
+    std::string scriptFile;
+    std::string recordFile;
+    std::string dumpFile;
+    double dumpEverySec = 0.0;
+    std::vector<engine::ScriptEvent> script;  // parsed from scriptFile by CheckArgs
+};
+
+// Checks the options that do not need the world and reads the script, so a malformed line
+// stops the run before it starts; false with the problem in one line.
+bool CheckArgs(HeadlessArgs& args, bool headless, std::string& problem);
+// Writes each --pref into the store: VALUE is an int, "f:" + a float or "s:" + a text.
+bool ApplyPrefs(const std::vector<std::string>& prefs, engine::KeyValueStore& store,
+                std::string& problem);
+// Registers the content, fixes the clock if asked and loads the start scene.
+void StartTheGame(engine::World& world, const HeadlessArgs& args);
+// Runs the game; returns the process exit code.
+int RunHeadlessSession(engine::World& world, const HeadlessArgs& args, std::ostream& out);
+// The hooks that let scripts name board slots and UI widgets.
+engine::ScriptHooks GameScriptHooks(engine::World& world);
+
+}  // namespace vantrel

@@ -1,0 +1,148 @@
+#include "game/services/StateDump.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/board/CombineController.h"
+#include "game/board/PlayerPlatform.h"
+#include "game/board/PlayerWeapon.h"
+#include "game/board/WeaponsPlatform.h"
+#include "game/combat/FireSystem.h"
+#include "game/core/GoldCount.h"
+#include "game/data/Prefs.h"
+#include "game/monsters/MonsterBase.h"
+#include "game/monsters/MonsterManager.h"
+#include "game/ui/GameSprite.h"
+#include "game/ui/SpritesManager.h"
+
+#include <cmath>
+#include <string>
+
+namespace vantrel {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* StateName(GameState s) {
+    switch (s) {
+        case GameState::Start:
+            return "Start";
+        case GameState::Run:
+            return "Run";
+        case GameState::Over:
+            return "Over";
+        case GameState::Stop:
+            return "Stop";
+    }
+    return "?";
+}
+
+// Rounded so that a dump reads well and float noise does not make two equal runs differ.
+double Round(double v, double unit = 1e-4) {
+    return std::round(v / unit) * unit;
+}
+
+Json Slot(const WeaponsPlatform& s, int id) {
+    Json j;
+    j["id"] = id;
+    j["usable"] = s.isEquip;
+    j["weapon"] = s.HoldsWeapon() ? Json(s.level) : Json(nullptr);
+    if (s.box.Get())
+        j["box"] = Json{{"boxLevel", s.boxLv}, {"weaponLevel", s.level}};
+    else
+        j["box"] = nullptr;
+    return j;
+}
+
+Json FiringPosition(const PlayerPlatform& p, int id) {
+    Json j;
+    j["id"] = id;
+    j["unlocked"] = Prefs::GetBoxHaveMan(id) == 1;
+    const PlayerWeapon* soldier = p.playerWeapon.Get();
+    j["landed"] = soldier != nullptr && !p.isCreate;
+    j["weapon"] = p.HoldsWeapon() ? Json(p.level) : Json(nullptr);
+    const FireSystem* fire = soldier ? soldier->fireSystem.Get() : nullptr;
+    j["firing"] = fire != nullptr && fire->onFrie;
+    return j;
+}
+
+const char* MonsterKind(const MonsterBase& m) {
+    const std::string& type = m.TypeName();
+    if (type == "Zombie" || type == "Mummy" || type == "Orc") return type.c_str();
+    return "Monster";
+}
+
+}  // namespace
+
+nlohmann::ordered_json DumpState(engine::World& world) {
+    Json j;
+    const engine::Time& t = world.time();
+    j["time"] = Round(t.time);
+    j["frame"] = t.frameCount;
+    j["scene"] = world.ActiveScene();
+    CombineController* board = CombineController::instance.Get();
+    j["gameState"] = board ? StateName(board->gameState) : "Start";
+    j["timeScale"] = Round(t.timeScale);
+
+    const GoldCount gold = Prefs::UserJB();
+    std::string text;
+    j["gold"] =
+        Json{{"number", gold.number}, {"unit", gold.unit}, {"text", gold.ToShowString(text)}};
+    j["diamonds"] = Prefs::UserZS();
+    j["userLevel"] = Prefs::UserLevel();
+    j["userWeaponLevel"] = Prefs::UserWeaponLevel();
+    j["guide"] = Prefs::Guide();
+
+    Json slots = Json::array();
+    Json firing = Json::array();
+    if (board) {
+        for (size_t i = 0; i < board->weaponsPlatforms.size(); ++i)
+            if (const WeaponsPlatform* s = board->weaponsPlatforms[i].Get())
+                slots.push_back(Slot(*s, static_cast<int>(i) + 1));
+        for (size_t i = 0; i < board->playerPlatforms.size(); ++i)
+            if (const PlayerPlatform* p = board->playerPlatforms[i].Get())
+                firing.push_back(FiringPosition(*p, static_cast<int>(i) + 11));
+    }
+    j["slots"] = std::move(slots);
+    j["firingPositions"] = std::move(firing);
+
+    Json hud;
+    if (const GameSprite* g = GameSprite::instance.Get()) {
+        hud["offeredLevel"] = g->OfferedLevel();
+        std::string price;
+        hud["offeredPrice"] = g->OfferedPrice().ToShowString(price);
+        hud["multiplier"] = g->JBMultiple;
+        hud["bossTime"] = g->bossMoster.Get() ? Json(Round(g->bossTime, 0.01)) : Json(nullptr);
+    } else {
+        hud = {{"offeredLevel", nullptr},
+               {"offeredPrice", nullptr},
+               {"multiplier", 1},
+               {"bossTime", nullptr}};
+    }
+    j["hud"] = std::move(hud);
+
+    Json monsters = Json::array();
+    if (MonsterManager* mm = MonsterManager::Existing()) {
+        for (const auto& ref : mm->currentMonsterList) {
+            const MonsterBase* m = ref.Get();
+            if (!m) continue;
+            const glm::vec3 p = m->transform().position();
+            monsters.push_back(
+                Json{{"kind", MonsterKind(*m)},
+                     {"type", m->type == MonsterType::Boss ? "Boss" : "Normal"},
+                     {"id", m->Id},
+                     {"hp", m->Hp().str()},
+                     {"maxHp", m->MaxHp().str()},
+                     {"position", {Round(p.x, 0.01), Round(p.y, 0.01), Round(p.z, 0.01)}}});
+        }
+    }
+    j["monsters"] = std::move(monsters);
+
+    Json panels = Json::array();
+    if (const SpritesManager* sm = SpritesManager::instance.Get())
+        for (const std::string& p : sm->OpenPanels()) panels.push_back(p);
+    j["panels"] = std::move(panels);
+    j["errors"] = engine::log::ErrorCount();
+    return j;
+}
+
+}  // namespace vantrel

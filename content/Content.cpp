@@ -1,6 +1,8 @@
 #include "content/Content.h"
 
+#include "content/audio/SoundBank.h"
 #include "content/board/BoardContent.h"
+#include "content/combat/RoadContent.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/Atlases.h"
 #include "content/ui/HudContent.h"
@@ -31,6 +33,8 @@ void RegisterContent(engine::World& world) {
         world.AddSystem<engine::ui::EventSystem>(world);
 
     RegisterBoardTemplates(world);
+    RegisterCombatTemplates(world);
+    RegisterSounds(world);
     RegisterCoinTemplate(world);
     RegisterAtlases(world);
     RegisterScenes(world);

@@ -1,8 +1,10 @@
 #include "content/scenes/Scenes.h"
 
 #include "content/board/BoardContent.h"
+#include "content/combat/RoadContent.h"
 #include "content/ui/HudContent.h"
 #include "engine/core/World.h"
+#include "game/services/AudioManager.h"
 
 #include <string>
 
@@ -16,11 +18,13 @@ void BuildStartScene(engine::World& world) {
     BuildBoard(world);
     BuildCounters(world);
     BuildHud(world);
+    AudioManager::Instance();
 }
 
-void BuildLevelScene(engine::World& world, int /*sceneIndex*/) {
+void BuildLevelScene(engine::World& world, int sceneIndex) {
     // The camera belongs to the level scene; the board, HUD and managers survive the load.
     BuildCamera(world);
+    BuildRoad(world, sceneIndex);
     BuildCoinPool(world);
 }
 

@@ -10,6 +10,8 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameFunc.h"
 #include "game/data/Prefs.h"
+#include "game/services/AudioManager.h"
+#include "game/services/ServicesManager.h"
 #include "game/ui/GameSprite.h"
 #include "game/ui/SpritesManager.h"
 #include "game/ui/TipsSprite1.h"
@@ -42,6 +44,10 @@ void CommonManager::Start() {
     }
     UpdateMoney();
     if (auto* label = zhuangshi.Get()) label->SetText(std::to_string(Prefs::UserZS()));
+    if (ServicesManager* ads = ServicesManager::instance.Get())
+        if (auto* field = gameObject().Find("InputField"))
+            if (auto* text = field->GetComponentInChildren<engine::ui::Text>(true))
+                text->SetText(ads->advertisingID);
 }
 
 void CommonManager::OnDestroy() {
@@ -120,6 +126,7 @@ void CommonManager::AddMoneyJBEffect(GoldCount goldCount, glm::vec3 v) {
         FlyIcons(*this, *counter, {v.x, v.y}, 200, 0.4f);
     // Credited at the end, so the multiplier of that moment applies.
     Invoke("JBEffectEnd", 1.0f, [this, goldCount] {
+        if (AudioManager* audio = AudioManager::Existing()) audio->PlayGoldGet("jinbiGet");
         AddMoneyJB(goldCount, false);
         MoneyJBEffect();
     });
@@ -128,7 +135,10 @@ void CommonManager::AddMoneyJBEffect(GoldCount goldCount, glm::vec3 v) {
 void CommonManager::AddMoneyZSEffect(int number) {
     if (engine::GameObject* counter = zsTrans.Get())
         FlyIcons(*this, *counter, {0.0f, 0.0f}, 200, 0.5f);
-    Invoke("ZSEffectEnd", 1.0f, [this, number] { AddMoneyZS(number); });
+    Invoke("ZSEffectEnd", 1.0f, [this, number] {
+        AddMoneyZS(number);
+        if (AudioManager* audio = AudioManager::Existing()) audio->Play("jinbiGet");
+    });
 }
 
 void CommonManager::CreateTips1(const std::string& title, const std::string& spriteName,

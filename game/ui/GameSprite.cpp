@@ -25,6 +25,8 @@
 #include "game/data/Prefs.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
+#include "game/services/AudioManager.h"
+#include "game/services/ServicesManager.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/JinBiJump.h"
 #include "game/ui/JinBiPool.h"
@@ -227,6 +229,7 @@ void GameSprite::BuyWeapon(const engine::ui::Text& lvstr) {
         UpdataLevelWeapon();
         return;
     }
+    if (AudioManager* audio = AudioManager::Existing()) audio->Play("buttonan");
     Prefs::SetWeaponGold(lv, price * zuanShiGouMai->at(lv).BeiShu, true);
     common->SubMoneyJB(price);
     board->CreateBox(lv, 2);
@@ -254,8 +257,22 @@ void GameSprite::DeestoryWeapon(WeaponsPlatform& weaponsPlatform) {
 }
 
 void GameSprite::AdsBuyWeaponJB() {
-    // The advert service is not part of the game yet; without it the offer does nothing.
-    engine::log::Dev().info("GameSprite: no advert service, the advert-for-gold offer is idle");
+    ServicesManager* ads = ServicesManager::instance.Get();
+    if (!ads || BuyWeaponAdsType != 2) return;
+    BuyWeaponAdsType = 0;
+    const engine::Ref<GameSprite> self(this);
+    ads->ShowAdmobRewarded("AdsBuyWeaponJB",
+                           [self] {
+                               GameSprite* hud = self.Get();
+                               if (!hud) return;
+                               if (CommonManager* common = CommonManager::instance.Get())
+                                   common->AddMoneyJBEffect(hud->adsAddJinbi * 2.0f,
+                                                            hud->SellPoint());
+                               hud->BuyWeaponAdsType = 2;
+                           },
+                           {});
+    Invoke("ResatAdsBuyWeapon", 15.0f, [this] { ResatAdsBuyWeapon(); });
+    UpdataLevelWeapon();
 }
 
 void GameSprite::ResatAdsBuyWeapon() {
@@ -352,6 +369,7 @@ void GameSprite::UpdateLevelsTexts() {
         markAt(5);
         ui::SetActive(ui::Child(&gameObject(), "center/boss"), true);
         InvokeRepeating("BossHpTIme", 2.0f, 0.05f, [this] { BossHpTIme(); });
+        if (AudioManager* audio = AudioManager::Existing()) audio->Play("bossCome");
     }
     Invoke("CloseLevel", 2.0f, [this] { CloseLevel(); });
 }
@@ -458,6 +476,7 @@ void GameSprite::CreateZS() {
     }
     Invoke("ZSRewards", 1.0f, [this] {
         if (CommonManager* common = CommonManager::instance.Get()) common->AddMoneyZS(killBoss);
+        if (AudioManager* audio = AudioManager::Existing()) audio->Play("jinbiGet");
     });
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "game/services/AudioManager.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/JinBiPool.h"
 
@@ -74,6 +75,7 @@ void JinBiJump::MoveTo() {
         if (!coin) return;
         if (auto* jump = coin->GetComponent<JinBiJump>()) jump->SetTrail(false);
         if (CommonManager* common = CommonManager::instance.Get()) common->MoneyJBEffect();
+        if (AudioManager* audio = AudioManager::Existing()) audio->PlayGoldGet("jinbiGet");
         coin->SetActive(false);
     });
 }

@@ -60,6 +60,8 @@ TEST(LevelStrip, ShowsTheGroupFillMarkerAndBanner) {
 TEST(BossTimer, ReadsMinutesAndSecondsAndLosesTheLevelOnce) {
     GameWorld g;
     g.Start([] { Prefs::SetUserLevel(10); });
+    g.Run(2.5f);  // the level has started and its boss tick is running
+    ASSERT_TRUE(g.hud().IsInvoking("BossHpTIme"));
     engine::GameObject* bossObj = g.world.CreateObject("boss");
     auto* boss = bossObj->AddComponent<MonsterBase>();
     boss->type = MonsterType::Boss;
@@ -71,8 +73,8 @@ TEST(BossTimer, ReadsMinutesAndSecondsAndLosesTheLevelOnce) {
     g.hud().BossHpTIme();
     EXPECT_EQ(g.TextAt(g.hud().bossHp.Get(), "time"), "1: 5");
 
-    g.hud().bossTime = 0.0f;  // the first tick, 2 s after the strip was drawn, runs it out
-    g.Run(1.6f);
+    g.hud().bossTime = 0.02f;  // the next tick runs it out
+    g.Run(0.1f);
     EXPECT_EQ(Prefs::UserLevel(), 6);
     EXPECT_TRUE(g.Shown("center/bossOver"));
     EXPECT_FALSE(g.hud().IsInvoking("BossHpTIme"));

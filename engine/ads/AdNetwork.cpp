@@ -118,6 +118,18 @@ AdNetwork& AdSystem::Of(World& world) {
     return world.AddSystem<AdSystem>(world, std::move(network)).network();
 }
 
+AdOverlay CurrentAdOverlay(const World& world) {
+    auto* sys = world.GetSystem<AdSystem>();
+    return sys ? sys->network().Overlay(world.screenSize()) : AdOverlay{};
+}
+
+bool TakeAdOverlayPress(World& world, glm::vec2 screenPoint) {
+    auto* sys = world.GetSystem<AdSystem>();
+    if (!sys || !sys->network().Overlay(world.screenSize()).fullScreen) return false;
+    sys->network().ClickAt(screenPoint, world.screenSize());
+    return true;
+}
+
 void AdSystem::AfterUpdate() {
     network_->Advance(world_.time().unscaledTime);
     network_->DeliverEvents();

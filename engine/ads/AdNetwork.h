@@ -129,4 +129,10 @@ class AdSystem : public WorldSystem {
     std::unique_ptr<AdNetwork> network_;
 };
 
+// For a front end: the world's overlay, empty when the world has no ad network (none is made).
+AdOverlay CurrentAdOverlay(const World& world);
+// A press while a full-screen advert covers the screen belongs to the advert: true when it was
+// taken (the close button closes the advert early), false when the game should get it.
+bool TakeAdOverlayPress(World& world, glm::vec2 screenPoint);
+
 }  // namespace engine

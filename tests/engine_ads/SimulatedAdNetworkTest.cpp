@@ -180,6 +180,27 @@ TEST(SimulatedAdNetwork, ShownAdvertEndsByItselfByScriptOrByTheCloseButton) {
     }
 }
 
+TEST(SimulatedAdNetwork, FullScreenAdvertTakesEveryPressOnlyTheCloseButtonCloses) {
+    World bare;
+    EXPECT_FALSE(TakeAdOverlayPress(bare, {10.0f, 10.0f}));
+    EXPECT_FALSE(CurrentAdOverlay(bare).fullScreen);
+    EXPECT_EQ(bare.GetSystem<AdSystem>(), nullptr) << "asking makes no network";
+
+    AdWorld w(Settings(1.0f, 0.0f));
+    const AdId ad = w.Make(AdFormat::Rewarded);
+    w.net->Load(ad);
+    w.Run(0.1f);
+    EXPECT_FALSE(TakeAdOverlayPress(w.world, {10.0f, 10.0f})) << "nothing shown: the game's";
+    w.net->Show(ad);
+    const AdRect b = CurrentAdOverlay(w.world).closeButton;
+    EXPECT_TRUE(TakeAdOverlayPress(w.world, {10.0f, 10.0f}));
+    EXPECT_TRUE(CurrentAdOverlay(w.world).fullScreen);
+    EXPECT_TRUE(TakeAdOverlayPress(w.world, {b.x + 2.0f, b.y + 2.0f}));
+    EXPECT_FALSE(CurrentAdOverlay(w.world).fullScreen);
+    w.Run(0.1f);
+    EXPECT_EQ(w.Names(), (std::vector<std::string>{"loaded", "opening", "closed"}));
+}
+
 TEST(SimulatedAdNetwork, BannerShowsAtTheTopOnceLoadedAndGoesWithDestroy) {
     AdWorld w(Settings(1.0f, 0.2f));
     const AdId banner = w.Make(AdFormat::Banner, "top");

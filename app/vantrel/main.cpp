@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     app.add_option("--run-for", args.run.runForSec, "Game seconds to run (headless)");
     app.add_option("--speed", args.speed, "max, or a multiple of real time (headless)");
     app.add_option("--script", args.scriptFile, "JSON-lines input script (headless)");
+    app.add_flag("--autoplay", args.autoplay, "The bot plays (after any --script has played)");
     app.add_option("--record", args.recordFile, "Writes the run's pointer and key events here");
     app.add_option("--dump-state", args.dumpFile,
                    "Writes the state dump here at the end (- for stdout)");

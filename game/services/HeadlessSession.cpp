@@ -11,6 +11,7 @@
 #include "game/board/PlayerPlatform.h"
 #include "game/board/WeaponsPlatform.h"
 #include "game/core/GameFunc.h"
+#include "game/services/AutoPlayer.h"
 #include "game/services/StateDump.h"
 
 #include <charconv>
@@ -157,6 +158,8 @@ int RunHeadlessSession(engine::World& world, const HeadlessArgs& args, std::ostr
         recorder = std::make_unique<engine::ScriptRecorder>(*recordFile);
     }
     engine::ScriptPlayer player(args.script, GameScriptHooks(world));
+    std::optional<AutoPlayer> bot;
+    if (args.autoplay) bot.emplace(GameScriptHooks(world));
     double nextDump = args.dumpEverySec;
     bool first = true;
     const auto summary = engine::RunHeadless(world, args.run, &progress, [&](engine::World& w) {
@@ -168,6 +171,7 @@ int RunHeadlessSession(engine::World& world, const HeadlessArgs& args, std::ostr
             *dump << DumpState(w).dump() << "\n";
         }
         player.BeforeFrame(w);
+        if (bot && player.finished()) bot->BeforeFrame(w);
     });
     if (recorder) recorder->AfterInput(world);
     if (dump) {

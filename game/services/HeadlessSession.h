@@ -27,6 +27,7 @@ struct HeadlessArgs {
     std::string dumpFile;
     double dumpEverySec = 0.0;
     std::vector<engine::ScriptEvent> script;  // parsed from scriptFile by CheckArgs
+    bool autoplay = false;
 };
 
 // Checks the options that do not need the world and reads the script, so a malformed line

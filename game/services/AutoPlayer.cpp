@@ -1,0 +1,170 @@
+#include "game/services/AutoPlayer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "game/board/CombineController.h"
+#include "game/board/PlayerPlatform.h"
+#include "game/board/WeaponsPlatform.h"
+#include "game/core/GoldCount.h"
+#include "game/data/Prefs.h"
+#include "game/ui/GameSprite.h"
+#include "game/ui/SpritesManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+constexpr double kDecisionSec = 0.5;
+constexpr int kRedBoxLevel = 5;  // opens a panel instead of a weapon: left alone
+
+struct Slot {
+    int number;
+    const WeaponsPlatform* platform;
+    bool firing;
+};
+
+std::vector<Slot> Slots(const CombineController& board) {
+    std::vector<Slot> out;
+    for (size_t i = 0; i < board.weaponsPlatforms.size(); ++i)
+        if (const WeaponsPlatform* s = board.weaponsPlatforms[i].Get())
+            out.push_back({static_cast<int>(i) + 1, s, false});
+    for (size_t i = 0; i < board.playerPlatforms.size(); ++i)
+        if (const PlayerPlatform* p = board.playerPlatforms[i].Get())
+            out.push_back({static_cast<int>(i) + 11, p, true});
+    return out;
+}
+
+bool Lower(const std::string& name, const char* word) {
+    std::string n = name;
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+    return n.find(word) != std::string::npos;
+}
+
+// The path of the button that best closes or confirms the panel: one named like a close or
+// confirm button first, else the panel's first interactable button.
+std::optional<std::string> PanelButton(engine::GameObject& panel) {
+    std::vector<engine::ui::Button*> buttons;
+    panel.GetComponentsInChildren<engine::ui::Button>(buttons);
+    engine::ui::Button* pick = nullptr;
+    for (auto* b : buttons) {
+        if (!b->interactable()) continue;
+        const std::string& n = b->gameObject().name();
+        if (Lower(n, "close") || Lower(n, "ok") || Lower(n, "confirm") || Lower(n, "get")) {
+            pick = b;
+            break;
+        }
+        if (!pick) pick = b;
+    }
+    if (!pick) return std::nullopt;
+    std::string path = pick->gameObject().name();
+    for (engine::GameObject* o = pick->gameObject().transform().parent(); o;
+         o = o->transform().parent())
+        path = o->name() + "/" + path;
+    return path;
+}
+
+engine::ScriptEvent Drag(int from, int to) {
+    engine::ScriptEvent e;
+    e.kind = engine::ScriptEvent::Kind::Drag;
+    e.from = from;
+    e.to = to;
+    return e;
+}
+
+engine::ScriptEvent Tap(int slot) {
+    engine::ScriptEvent e;
+    e.kind = engine::ScriptEvent::Kind::Tap;
+    e.slot = slot;
+    return e;
+}
+
+engine::ScriptEvent Click(std::string path) {
+    engine::ScriptEvent e;
+    e.kind = engine::ScriptEvent::Kind::Click;
+    e.text = std::move(path);
+    return e;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::ScriptHooks hooks) : hooks_(std::move(hooks)) {}
+
+std::optional<engine::ScriptEvent> AutoPlayer::Choose(engine::World& world) const {
+    const CombineController* board = CombineController::instance.Get();
+    if (!board) return std::nullopt;
+    switch (Prefs::Guide()) {
+        case 0:
+            return Click("GameSprite/guide1");
+        case 1:
+            return Drag(2, 3);
+        case 2:
+            return Drag(3, 11);
+        default:
+            break;
+    }
+    if (SpritesManager* panels = SpritesManager::instance.Get()) {
+        // The newest panel is the last child the manager opened.
+        auto& children = panels->gameObject().transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (!(*it)->activeInHierarchy() || panels->OpenPanels().empty()) continue;
+            if (auto path = PanelButton(**it)) return Click(*path);
+        }
+    }
+    const std::vector<Slot> slots = Slots(*board);
+    for (const Slot& s : slots)
+        if (!s.firing && s.platform->box.Get() && s.platform->boxLv != kRedBoxLevel)
+            return Tap(s.number);
+
+    // Best weapon waiting on the merge slots.
+    const Slot* best = nullptr;
+    for (const Slot& s : slots)
+        if (!s.firing && s.platform->HoldsWeapon() &&
+            (!best || s.platform->level > best->platform->level))
+            best = &s;
+    if (best) {
+        for (const Slot& s : slots) {
+            if (!s.firing || !s.platform->isEquip) continue;
+            if (!s.platform->HoldsWeapon() || s.platform->level < best->platform->level)
+                return Drag(best->number, s.number);
+        }
+    }
+    // A pair of equal weapons: merge onto the one that fights, if either does.
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Slot& a = slots[i];
+        if (!a.platform->isEquip || !a.platform->HoldsWeapon() || a.platform->level >= 30) continue;
+        for (size_t j = i + 1; j < slots.size(); ++j) {
+            const Slot& b = slots[j];
+            if (!b.platform->isEquip || !b.platform->HoldsWeapon() ||
+                b.platform->level != a.platform->level)
+                continue;
+            return b.firing ? Drag(a.number, b.number) : Drag(b.number, a.number);
+        }
+    }
+    if (const GameSprite* hud = GameSprite::instance.Get()) {
+        if (board->HaveWeaponPos() && Prefs::UserJB().CompareGoldCount(hud->OfferedPrice()))
+            return Click("GameSprite/buy");
+    }
+    (void)world;
+    return std::nullopt;
+}
+
+void AutoPlayer::BeforeFrame(engine::World& world) {
+    if (action_) {
+        action_->BeforeFrame(world);
+        if (!action_->finished()) return;
+        action_.reset();
+    }
+    if (world.time().time + 1e-6 < nextDecision_) return;
+    nextDecision_ = world.time().time + kDecisionSec;
+    std::optional<engine::ScriptEvent> e = Choose(world);
+    if (!e) return;
+    e->t = world.time().time;
+    action_.emplace(std::vector<engine::ScriptEvent>{*e}, hooks_);
+    action_->BeforeFrame(world);
+}
+
+}  // namespace vantrel

@@ -1,9 +1,12 @@
 #include "desktop/DesktopApp.h"
 
+#include "desktop/DesktopServices.h"
+#include "desktop/FrameStats.h"
 #include "desktop/Gl.h"
 #include "desktop/Png.h"
 #include "desktop/PointerMapping.h"
 #include "desktop/Renderer.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -36,6 +39,7 @@ std::string NoDisplayReason() {
 }
 
 struct DesktopApp::Impl {
+    World& owner;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     Renderer renderer;
@@ -47,7 +51,9 @@ struct DesktopApp::Impl {
     bool fingerDown = false;
     bool running = true;
 
+    explicit Impl(World& w) : owner(w) {}
     ~Impl() {
+        ReleaseDesktopServices(owner);  // the mixer's device goes before SDL does
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
@@ -165,7 +171,7 @@ int DesktopApp::Run(World& world) {
         SDL_Quit();
         return 3;
     }
-    impl_ = std::make_unique<Impl>();
+    impl_ = std::make_unique<Impl>(world);
     Impl& app = *impl_;
     app.settingsFile =
         options_.settingsFile.empty() ? DefaultSettingsPath() : options_.settingsFile;
@@ -195,7 +201,9 @@ int DesktopApp::Run(World& world) {
         std::cerr << "The OpenGL driver lacks " << missing << ": " << kHeadlessHint << ".\n";
         return 3;
     }
-    const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+    const bool bench = options_.benchFrames > 0;
+    const bool vsync = !bench && SDL_GL_SetSwapInterval(1) == 0;
+    if (bench) SDL_GL_SetSwapInterval(0);
     std::string error;
     if (!app.renderer.Init(error)) {
         log::Error().error("renderer: {}", error);
@@ -206,10 +214,14 @@ int DesktopApp::Run(World& world) {
                     app.settings.windowHeight,
                     reinterpret_cast<const char*>(gl::GetString(GL_VERSION)), vsync ? "on" : "off");
 
+    // A world whose start-up has not set up sound yet gets the mixer here.
+    if (!world.GetSystem<AudioSystem>()) InstallDesktopServices(world, app.settingsFile);
+
     std::vector<ScreenshotRequest> pending = options_.screenshots;
     std::sort(pending.begin(), pending.end(),
               [](const auto& a, const auto& b) { return a.atSec < b.atSec; });
     int failedShots = 0;
+    FrameStats stats;
 
     const double ticksPerSec = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSec; };
@@ -225,8 +237,14 @@ int DesktopApp::Run(World& world) {
             world.SetScreenSize(drawable.x, drawable.y);
         const float dt = static_cast<float>(std::clamp(frameStart - last, 0.0, 1.0 * kMaxFrameSec));
         last = frameStart;
+        const double stepStart = now();
         world.Step(dt);
+        const double renderStart = now();
         app.renderer.Render(world, drawable);
+        if (bench) {
+            gl::Finish();
+            stats.Add(renderStart - stepStart, now() - renderStart);
+        }
 
         while (!pending.empty() && world.time().unscaledTime >= pending.front().atSec) {
             const ScreenshotRequest shot = pending.front();
@@ -245,6 +263,10 @@ int DesktopApp::Run(World& world) {
         if (app.settingsDirty && frameStart - app.settingsChangedAt > kSettingsSettleSec)
             app.SaveSettingsNow();
         if (options_.quitAfterSec >= 0 && world.time().unscaledTime >= options_.quitAfterSec) break;
+        if (bench) {
+            if (static_cast<int>(stats.frames()) >= options_.benchFrames) break;
+            continue;
+        }
 
         const int rate =
             world.time().targetFrameRate > 0 ? world.time().targetFrameRate : kDefaultFrameRate;
@@ -252,6 +274,10 @@ int DesktopApp::Run(World& world) {
         if (waitSec > 0.001) SDL_Delay(static_cast<Uint32>(waitSec * 1000.0));
     }
     if (app.settingsDirty) app.SaveSettingsNow();
+    if (bench) {
+        const glm::ivec2 size = app.DrawableSize();
+        std::cout << "bench at " << size.x << "x" << size.y << ": " << stats.Summary() << "\n";
+    }
     for (const ScreenshotRequest& shot : pending) {
         ++failedShots;
         log::Error().error("screenshot {} at {} s not taken: the game ended at {:.2f} s",

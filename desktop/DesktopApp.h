@@ -24,6 +24,9 @@ struct DesktopOptions {
     std::vector<ScreenshotRequest> screenshots;
     double quitAfterSec = -1.0;          // unscaled game seconds; negative: until closed
     std::filesystem::path settingsFile;  // empty: DefaultSettingsPath()
+    // Positive: run this many frames as fast as they go (no vsync, no frame-rate wait), print
+    // the median and 99th percentile frame times and quit.
+    int benchFrames = 0;
 };
 
 // Empty when there is an X or Wayland session to open a window on; otherwise the one line to

@@ -11,6 +11,7 @@
     X(PFNGLGETERRORPROC, GetError)                               \
     X(PFNGLCLEARCOLORPROC, ClearColor)                           \
     X(PFNGLCLEARPROC, Clear)                                     \
+    X(PFNGLFINISHPROC, Finish)                                   \
     X(PFNGLVIEWPORTPROC, Viewport)                               \
     X(PFNGLENABLEPROC, Enable)                                   \
     X(PFNGLDISABLEPROC, Disable)                                 \

@@ -9,7 +9,7 @@
 namespace engine::desktop {
 
 bool Renderer::Init(std::string& error) {
-    return meshes_.Init(error) && ui_.Init(error);
+    return meshes_.Init(error) && lines_.Init(error) && particles_.Init(error) && ui_.Init(error);
 }
 
 void Renderer::Render(World& world, glm::ivec2 drawableSize) {
@@ -18,7 +18,11 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
     const glm::vec4 bg = camera ? camera->backgroundColor() : glm::vec4(0.08f, 0.08f, 0.1f, 1.0f);
     gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera) meshes_.Draw(world, *camera);
+    if (camera) {
+        meshes_.Draw(world, *camera);
+        lines_.Draw(world, *camera);
+        particles_.Draw(world, *camera);
+    }
     ui_.Draw(world, drawableSize);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// Draws one frame of a world: clear to the main camera's background, the mesh pass, then the
-// overlays. Each pass owns its GL objects, so new passes slot in without touching the others.
+// Draws one frame of a world: clear to the main camera's background, the mesh pass, lines and
+// trails, particles, then the UI. Each pass owns its GL objects, so new passes slot in without
+// touching the others.
+#include "desktop/LinePass.h"
 #include "desktop/MeshPass.h"
+#include "desktop/ParticlePass.h"
 #include "desktop/UiPass.h"
 
 #include <glm/vec2.hpp>
@@ -26,6 +29,8 @@ class Renderer {
 
   private:
     MeshPass meshes_;
+    LinePass lines_;
+    ParticlePass particles_;
     UiPass ui_;
 };
 

@@ -3,6 +3,7 @@
 #include "desktop/FontFile.h"
 #include "desktop/Gl.h"
 #include "desktop/Shader.h"
+#include "desktop/SpritePictures.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -75,6 +76,8 @@ unsigned MakeTexture(int width, int height, const void* rgba) {
 
 UiPass::~UiPass() {
     for (auto& [key, t] : texts_) gl::DeleteTextures(1, &t.texture);
+    for (auto& [key, p] : pictures_)
+        if (p.texture) gl::DeleteTextures(1, &p.texture);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (ttfReady_) TTF_Quit();
     if (whiteTexture_) gl::DeleteTextures(1, &whiteTexture_);
@@ -148,14 +151,22 @@ void UiPass::Draw(World& world, glm::ivec2 screenSize) {
 
 void UiPass::DrawImage(const ui::UiDrawItem& item) {
     glm::vec4 color = item.color;
-    if (item.sprite) color *= item.sprite->color;
+    unsigned texture = whiteTexture_;
+    if (item.sprite) {
+        color *= item.sprite->color;
+        if (!item.sprite->pictureId.empty())
+            texture = PictureFor(item.sprite->pictureId, item.screenRect.size);
+    }
     std::vector<glm::vec2> pos, uv;
+    // A point in the widget's own 0..1 space (v up); pictures are stored top row first.
+    auto add = [&](glm::vec2 p) {
+        pos.push_back(At(item, p.x, p.y));
+        uv.push_back({p.x, 1.0f - p.y});
+    };
     auto quad = [&](float u0, float v0, float u1, float v1) {
         for (glm::vec2 p : {glm::vec2(u0, v0), glm::vec2(u1, v0), glm::vec2(u1, v1),
-                            glm::vec2(u0, v0), glm::vec2(u1, v1), glm::vec2(u0, v1)}) {
-            pos.push_back(At(item, p.x, p.y));
-            uv.push_back({0.5f, 0.5f});
-        }
+                            glm::vec2(u0, v0), glm::vec2(u1, v1), glm::vec2(u0, v1)})
+            add(p);
     };
     const float f = std::clamp(item.fillAmount, 0.0f, 1.0f);
     if (item.imageType != ui::Image::Type::Filled || f >= 1.0f) {
@@ -177,20 +188,38 @@ void UiPass::DrawImage(const ui::UiDrawItem& item) {
         const float sweep = f * glm::two_pi<float>() * (item.fillClockwise ? -1.0f : 1.0f);
         auto edge = [&](float a) {
             const glm::vec2 d(std::cos(a), std::sin(a));
-            const glm::vec2 p =
-                glm::vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
-            return At(item, p.x, p.y);
+            return glm::vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
         };
-        const glm::vec2 centre = At(item, 0.5f, 0.5f);
         for (int i = 0; i < steps; ++i) {
-            for (glm::vec2 p : {centre, edge(start + sweep * static_cast<float>(i) / steps),
-                                edge(start + sweep * static_cast<float>(i + 1) / steps)}) {
-                pos.push_back(p);
-                uv.push_back({0.5f, 0.5f});
-            }
+            add(glm::vec2(0.5f));
+            add(edge(start + sweep * static_cast<float>(i) / steps));
+            add(edge(start + sweep * static_cast<float>(i + 1) / steps));
         }
     }
-    DrawTriangles(pos, uv, color, whiteTexture_);
+    DrawTriangles(pos, uv, color, texture);
+}
+
+unsigned UiPass::PictureFor(const std::string& pictureId, glm::vec2 screenSize) {
+    // Sizes come in steps (powers of two tall, quarter octaves wide) so a widget that grows
+    // in a tween reuses a few textures instead of drawing a new one every frame.
+    const float h = std::max(screenSize.y, 1.0f), w = std::max(screenSize.x, 1.0f);
+    const int height = std::clamp(static_cast<int>(std::exp2(std::ceil(std::log2(h)))), 32, 256);
+    const float aspect = std::exp2(std::round(std::log2(w / h) * 4.0f) / 4.0f);
+    const int width = std::clamp(static_cast<int>(std::lround(height * aspect)), 8, 1024);
+    const PictureKey key{pictureId, width, height};
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.lastUsedFrame = frame_;
+        return it->second.texture ? it->second.texture : whiteTexture_;
+    }
+    PictureTexture& p = pictures_[key];
+    p.lastUsedFrame = frame_;
+    const std::vector<uint8_t> rgba = DrawPicture(pictureId, width, height);
+    if (rgba.empty()) {
+        log::Dev().warn("no drawing for sprite picture '{}': drawn as its colour", pictureId);
+        return whiteTexture_;
+    }
+    p.texture = MakeTexture(width, height, rgba.data());
+    return p.texture;
 }
 
 void UiPass::DrawText(const ui::UiDrawItem& item) {
@@ -262,6 +291,14 @@ UiPass::TextTexture* UiPass::TextureFor(const std::string& text, int pixelSize, 
 }
 
 void UiPass::EvictUnused() {
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (frame_ - it->second.lastUsedFrame > kTextKeepFrames) {
+            if (it->second.texture) gl::DeleteTextures(1, &it->second.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsedFrame > kTextKeepFrames) {
             if (it->second.texture) gl::DeleteTextures(1, &it->second.texture);

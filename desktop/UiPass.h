@@ -1,7 +1,7 @@
 #pragma once
 // Draws the UI canvases over the 3D view from the UI's draw list: rectangles with colour and
-// fill, and text rendered with SDL2_ttf into cached textures. The toast's canvas sorts last,
-// so it lands on top.
+// fill, generated pictures for sprites that name one, and text rendered with SDL2_ttf into cached
+// textures. The toast's canvas sorts last, so it lands on top.
 #include "engine/ui/DrawList.h"
 
 #include <glm/vec2.hpp>
@@ -39,6 +39,11 @@ class UiPass {
         int64_t lastUsedFrame = 0;
     };
     using TextKey = std::tuple<std::string, int, int>;  // text, pixel size, wrap width
+    struct PictureTexture {
+        unsigned texture = 0;  // 0: no drawing for the id; the plain colour is drawn
+        int64_t lastUsedFrame = 0;
+    };
+    using PictureKey = std::tuple<std::string, int, int>;  // picture id, width, height
 
     void DrawImage(const ui::UiDrawItem& item);
     void DrawText(const ui::UiDrawItem& item);
@@ -46,6 +51,8 @@ class UiPass {
                        glm::vec4 color, unsigned texture);
     TTF_Font* Font(int pixelSize);
     TextTexture* TextureFor(const std::string& text, int pixelSize, int wrapWidth);
+    // The generated picture's texture for a widget of that size on screen, or the white one.
+    unsigned PictureFor(const std::string& pictureId, glm::vec2 screenSize);
     void EvictUnused();
 
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, whiteTexture_ = 0;
@@ -55,6 +62,7 @@ class UiPass {
     bool ttfReady_ = false;
     std::map<int, TTF_Font*> fonts_;
     std::map<TextKey, TextTexture> texts_;
+    std::map<PictureKey, PictureTexture> pictures_;
     int64_t frame_ = 0;
     std::vector<ui::UiDrawItem> items_;
     std::vector<float> vertexData_;

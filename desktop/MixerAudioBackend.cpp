@@ -1,0 +1,182 @@
+#include "desktop/MixerAudioBackend.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine::desktop {
+namespace {
+
+constexpr int kFirstChannels = 16;
+constexpr int kMaxChannels = 256;  // beyond this a burst of one-shots is not worth hearing
+
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+MixerAudioBackend::MixerAudioBackend(MixerOptions options)
+    : master_(std::clamp(options.masterVolume, 0.0f, 1.0f)) {
+    if (!options.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, options.driver.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log::Dev().warn("no audio device ({}): the game plays without sound", SDL_GetError());
+        return;
+    }
+    ownsSubsystem_ = true;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        log::Dev().warn("no audio device ({}): the game plays without sound", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsSubsystem_ = false;
+        return;
+    }
+    Uint16 format = 0;
+    Mix_QuerySpec(&deviceRate_, &format, &deviceChannels_);
+    deviceFormat_ = format;
+    channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    open_ = true;
+    log::Dev().info("sound: {} Hz, {} channels, driver {}, volume {:.2f}", deviceRate_,
+                    deviceChannels_, SDL_GetCurrentAudioDriver(), master_);
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    Close();
+}
+
+void MixerAudioBackend::Close() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, cached] : chunks_)
+        if (cached.chunk) Mix_FreeChunk(cached.chunk);
+    chunks_.clear();
+    voices_.clear();
+    channelOwner_.clear();
+    Mix_CloseAudio();
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ownsSubsystem_ = false;
+    open_ = false;
+}
+
+void MixerAudioBackend::SetMasterVolume(float volume) {
+    master_ = std::clamp(volume, 0.0f, 1.0f);
+    for (const auto& [id, v] : voices_) ApplyVolume(v);
+}
+
+void MixerAudioBackend::ApplyVolume(const Voice& v) const {
+    if (v.channel >= 0) Mix_Volume(v.channel, MixerVolume(v.volume * master_));
+}
+
+Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
+    const std::string key = clip.name.empty() ? clip.file.string() : clip.name;
+    auto it = chunks_.find(key);
+    if (it != chunks_.end() && it->second.sampleCount == clip.samples.size())
+        return it->second.chunk;
+    if (it != chunks_.end() && it->second.chunk) Mix_FreeChunk(it->second.chunk);
+    CachedChunk& cached = chunks_[key];
+    cached = {nullptr, clip.samples.size()};
+
+    if (!clip.samples.empty()) {
+        if (clip.sampleRate <= 0 || clip.channels <= 0) {
+            log::Error().error("sound '{}': {} samples without a rate ({}) or channels ({})", key,
+                               clip.samples.size(), clip.sampleRate, clip.channels);
+            return nullptr;
+        }
+        SDL_AudioStream* stream =
+            SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
+                               deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceRate_);
+        if (!stream) {
+            log::Error().error("sound '{}': cannot convert ({})", key, SDL_GetError());
+            return nullptr;
+        }
+        SDL_AudioStreamPut(stream, clip.samples.data(),
+                           static_cast<int>(clip.samples.size() * sizeof(int16_t)));
+        SDL_AudioStreamFlush(stream);
+        const int bytes = SDL_AudioStreamAvailable(stream);
+        auto* buffer = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(std::max(bytes, 1))));
+        const int got = SDL_AudioStreamGet(stream, buffer, bytes);
+        SDL_FreeAudioStream(stream);
+        // Freed by Mix_FreeChunk, which releases `abuf` with SDL_free when `allocated` is set.
+        auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+        chunk->allocated = 1;
+        chunk->abuf = buffer;
+        chunk->alen = static_cast<Uint32>(std::max(got, 0));
+        chunk->volume = MIX_MAX_VOLUME;
+        cached.chunk = chunk;
+    } else if (!clip.file.empty()) {
+        cached.chunk = Mix_LoadWAV(clip.file.c_str());
+        if (!cached.chunk)
+            log::Error().error("sound '{}': cannot load {}: {}", key, clip.file.string(),
+                               Mix_GetError());
+    } else {
+        log::Error().error("sound '{}': the clip has neither samples nor a file", key);
+    }
+    return cached.chunk;
+}
+
+int MixerAudioBackend::FreeChannel() {
+    for (size_t i = 0; i < channelOwner_.size(); ++i)
+        if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
+    const size_t had = channelOwner_.size();
+    if (had >= static_cast<size_t>(kMaxChannels)) return -1;
+    channelOwner_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(had * 2))), 0);
+    return channelOwner_.size() > had ? static_cast<int>(had) : -1;
+}
+
+uint64_t MixerAudioBackend::Play(const AudioClip& clip, float volume, bool loop) {
+    Voice v;
+    v.volume = std::clamp(volume, 0.0f, 1.0f);
+    if (!open_) {
+        v.endTime = loop ? std::numeric_limits<double>::infinity() : now_ + clip.length;
+    } else {
+        Mix_Chunk* chunk = ChunkFor(clip);
+        if (!chunk) return 0;
+        v.channel = FreeChannel();
+        if (v.channel < 0) return 0;
+        // The volume first: a one-shot must not start with the channel's previous level.
+        ApplyVolume(v);
+        if (Mix_PlayChannel(v.channel, chunk, loop ? -1 : 0) < 0) {
+            log::Error().error("sound '{}': {}", clip.name, Mix_GetError());
+            return 0;
+        }
+    }
+    const uint64_t id = ++nextVoice_;
+    if (v.channel >= 0) channelOwner_[static_cast<size_t>(v.channel)] = id;
+    voices_[id] = v;
+    return id;
+}
+
+void MixerAudioBackend::Stop(uint64_t voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    const int ch = it->second.channel;
+    if (ch >= 0 && channelOwner_[static_cast<size_t>(ch)] == voice) Mix_HaltChannel(ch);
+    voices_.erase(it);
+}
+
+void MixerAudioBackend::SetVolume(uint64_t voice, float volume) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.volume = std::clamp(volume, 0.0f, 1.0f);
+    const int ch = it->second.channel;
+    if (ch >= 0 && channelOwner_[static_cast<size_t>(ch)] == voice) ApplyVolume(it->second);
+}
+
+bool MixerAudioBackend::IsPlaying(uint64_t voice) const {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return false;
+    const int ch = it->second.channel;
+    if (ch < 0) return now_ < it->second.endTime;
+    return channelOwner_[static_cast<size_t>(ch)] == voice && Mix_Playing(ch) != 0;
+}
+
+void MixerAudioBackend::Update(double unscaledTime) {
+    now_ = unscaledTime;
+    std::erase_if(voices_, [this](const auto& entry) { return !IsPlaying(entry.first); });
+}
+
+}  // namespace engine::desktop

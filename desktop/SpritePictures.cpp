@@ -1,0 +1,314 @@
+#include "desktop/SpritePictures.h"
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string_view>
+
+namespace engine::desktop {
+namespace {
+
+using glm::vec2;
+// Signed distance to a shape in picture units (negative inside).
+using Shape = std::function<float(vec2)>;
+
+// ---- shapes
+
+Shape Circle(vec2 c, float r) {
+    return [=](vec2 p) { return glm::length(p - c) - r; };
+}
+Shape Ring(vec2 c, float r, float halfThickness) {
+    return [=](vec2 p) { return std::abs(glm::length(p - c) - r) - halfThickness; };
+}
+Shape Box(vec2 c, vec2 half, float radius = 0.0f) {
+    return [=](vec2 p) {
+        const vec2 q = glm::abs(p - c) - half + radius;
+        return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+    };
+}
+Shape Capsule(vec2 a, vec2 b, float r) {
+    return [=](vec2 p) {
+        const vec2 pa = p - a, ba = b - a;
+        const float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.f, 1.f);
+        return glm::length(pa - ba * h) - r;
+    };
+}
+// A convex polygon, corners counter-clockwise.
+Shape Polygon(std::vector<vec2> corners) {
+    return [c = std::move(corners)](vec2 p) {
+        float d = -1e9f;
+        for (size_t i = 0; i < c.size(); ++i) {
+            const vec2 a = c[i], b = c[(i + 1) % c.size()];
+            const vec2 n = glm::normalize(vec2(b.y - a.y, a.x - b.x));  // outward
+            d = std::max(d, glm::dot(p - a, n));
+        }
+        return d;
+    };
+}
+Shape Union(std::vector<Shape> parts) {
+    return [ps = std::move(parts)](vec2 p) {
+        float d = 1e9f;
+        for (const Shape& s : ps) d = std::min(d, s(p));
+        return d;
+    };
+}
+Shape Cut(Shape from, Shape hole) {
+    return [=](vec2 p) { return std::max(from(p), -hole(p)); };
+}
+Shape Grow(Shape s, float by) {
+    return [=](vec2 p) { return s(p) - by; };
+}
+
+// ---- painting
+
+class Picture {
+  public:
+    Picture(int w, int h) : w_(w), h_(h), rgba_(static_cast<size_t>(w) * h * 4) {
+        const float unit = static_cast<float>(std::min(w, h)) * 0.5f;  // pixels per unit
+        pixel_ = 1.0f / unit;
+        half_ = vec2(static_cast<float>(w), static_cast<float>(h)) * 0.5f / unit;
+        grey_.assign(static_cast<size_t>(w) * h, 0.0f);
+        alpha_.assign(static_cast<size_t>(w) * h, 0.0f);
+    }
+    vec2 half() const { return half_; }  // half extents in units; the shorter one is 1
+
+    // Paints a shape of one grey level over what is there, anti-aliased over one pixel.
+    void Fill(const Shape& shape, float grey, float alpha = 1.0f) {
+        for (int y = 0; y < h_; ++y) {
+            for (int x = 0; x < w_; ++x) {
+                const vec2 p((static_cast<float>(x) + 0.5f) * pixel_ - half_.x,
+                             half_.y - (static_cast<float>(y) + 0.5f) * pixel_);
+                const float cover =
+                    std::clamp(0.5f - shape(p) / pixel_, 0.0f, 1.0f) * std::clamp(alpha, 0.f, 1.f);
+                if (cover <= 0.0f) continue;
+                const size_t i = static_cast<size_t>(y) * w_ + x;
+                const float a = cover + alpha_[i] * (1.0f - cover);
+                grey_[i] = (grey * cover + grey_[i] * alpha_[i] * (1.0f - cover)) / a;
+                alpha_[i] = a;
+            }
+        }
+    }
+    // A dark rim first, then the fill: readable on any background.
+    void Outlined(const Shape& shape, float grey, float rim = 0.06f) {
+        Fill(Grow(shape, rim), 0.18f);
+        Fill(shape, grey);
+    }
+
+    std::vector<uint8_t> Pixels() {
+        for (size_t i = 0; i < grey_.size(); ++i) {
+            const auto g = static_cast<uint8_t>(std::lround(std::clamp(grey_[i], 0.f, 1.f) * 255));
+            rgba_[i * 4 + 0] = rgba_[i * 4 + 1] = rgba_[i * 4 + 2] = g;
+            rgba_[i * 4 + 3] = static_cast<uint8_t>(std::lround(alpha_[i] * 255.0f));
+        }
+        return std::move(rgba_);
+    }
+
+  private:
+    int w_, h_;
+    float pixel_;
+    vec2 half_;
+    std::vector<float> grey_, alpha_;
+    std::vector<uint8_t> rgba_;
+};
+
+void Coin(Picture& pic, vec2 c, float r) {
+    pic.Fill(Circle(c, r), 0.2f);
+    pic.Fill(Circle(c, r * 0.9f), 0.82f);
+    pic.Fill(Ring(c, r * 0.68f, r * 0.05f), 0.6f);
+    pic.Fill(Box(c, vec2(r * 0.1f, r * 0.38f), r * 0.08f), 0.62f);
+    pic.Fill(Circle(c + vec2(-0.35f, 0.35f) * r, r * 0.12f), 1.0f, 0.7f);
+}
+
+void Gem(Picture& pic, vec2 c, float s) {
+    auto at = [&](float x, float y) { return c + vec2(x, y) * s; };
+    pic.Fill(Grow(Polygon({at(-0.9f, 0.3f), at(0, -0.9f), at(0.9f, 0.3f), at(0.5f, 0.75f),
+                           at(-0.5f, 0.75f)}),
+                  0.06f * s),
+             0.18f);
+    pic.Fill(
+        Polygon({at(-0.9f, 0.3f), at(0, -0.9f), at(0.9f, 0.3f), at(0.5f, 0.75f), at(-0.5f, 0.75f)}),
+        0.85f);
+    pic.Fill(Polygon({at(-0.9f, 0.3f), at(0.9f, 0.3f), at(0.5f, 0.75f), at(-0.5f, 0.75f)}), 1.0f);
+    pic.Fill(Polygon({at(-0.9f, 0.3f), at(0, -0.9f), at(0, 0.3f)}), 0.68f);
+    pic.Fill(Polygon({at(-0.25f, 0.3f), at(0, 0.75f), at(-0.5f, 0.75f)}), 0.8f);
+}
+
+void Flame(Picture& pic, vec2 c, float s) {
+    auto flame = [&](float k) {
+        return Union({Circle(c + vec2(0, -0.3f) * s, 0.55f * s * k),
+                      Polygon({c + vec2(-0.5f * k, -0.15f) * s, c + vec2(0.5f * k, -0.15f) * s,
+                               c + vec2(0.0f, 0.95f - (1 - k)) * s})});
+    };
+    pic.Outlined(flame(1.0f), 0.85f);
+    pic.Fill(flame(0.55f), 1.0f);
+}
+
+void Box3d(Picture& pic) {
+    pic.Outlined(Box({0, -0.1f}, {0.8f, 0.7f}, 0.08f), 0.78f);
+    pic.Fill(Box({0, 0.42f}, {0.8f, 0.12f}), 0.55f);
+    pic.Fill(Box({0, -0.1f}, {0.13f, 0.7f}), 1.0f);
+}
+
+void Multiplier(Picture& pic) {
+    pic.Outlined(Circle({0, 0}, 0.9f), 0.7f);
+    pic.Fill(Capsule({-0.45f, -0.45f}, {0.45f, 0.45f}, 0.14f), 1.0f);
+    pic.Fill(Capsule({-0.45f, 0.45f}, {0.45f, -0.45f}, 0.14f), 1.0f);
+}
+
+void RoundRect(Picture& pic) {
+    const vec2 h = pic.half();
+    const float r = 0.35f;
+    pic.Fill(Box({0, 0}, h, r), 0.62f);
+    pic.Fill(Box({0, 0}, h - 0.06f, r - 0.06f), 0.9f);
+    // A lighter upper half, as if lit from above.
+    pic.Fill(
+        [=](vec2 p) {
+            return std::max(Box({0, 0}, h - 0.06f, r - 0.06f)(p), -p.y);
+        },
+        1.0f, 0.5f);
+}
+
+void Lock(Picture& pic) {
+    pic.Outlined(Cut(Box({0, 0.3f}, {0.42f, 0.5f}, 0.42f), Box({0, 0.3f}, {0.26f, 0.36f}, 0.26f)),
+                 0.7f);
+    pic.Outlined(Box({0, -0.38f}, {0.66f, 0.5f}, 0.12f), 0.88f);
+    pic.Fill(Union({Circle({0, -0.28f}, 0.13f), Capsule({0, -0.3f}, {0, -0.6f}, 0.06f)}), 0.25f);
+}
+
+void Bin(Picture& pic) {
+    pic.Outlined(Polygon({{-0.6f, 0.4f}, {-0.48f, -0.9f}, {0.48f, -0.9f}, {0.6f, 0.4f}}), 0.85f);
+    pic.Outlined(Box({0, 0.55f}, {0.78f, 0.1f}, 0.04f), 0.85f);
+    pic.Outlined(Box({0, 0.72f}, {0.2f, 0.08f}, 0.04f), 0.85f);
+    for (float x : {-0.25f, 0.0f, 0.25f})
+        pic.Fill(Capsule({x, 0.2f}, {x * 0.9f, -0.7f}, 0.05f), 0.5f);
+}
+
+void Skull(Picture& pic) {
+    pic.Outlined(Union({Circle({0, 0.15f}, 0.7f), Box({0, -0.5f}, {0.4f, 0.28f}, 0.08f)}), 0.95f);
+    pic.Fill(Circle({-0.28f, 0.1f}, 0.18f), 0.12f);
+    pic.Fill(Circle({0.28f, 0.1f}, 0.18f), 0.12f);
+    pic.Fill(Polygon({{-0.09f, -0.25f}, {0.09f, -0.25f}, {0.0f, -0.08f}}), 0.12f);
+    for (float x : {-0.2f, 0.0f, 0.2f}) pic.Fill(Box({x, -0.62f}, {0.03f, 0.12f}), 0.3f);
+}
+
+void Glow(Picture& pic) {
+    pic.Fill(Circle({0, 0}, 0.95f), 1.0f, 0.25f);
+    pic.Fill(Ring({0, 0}, 0.72f, 0.12f), 1.0f);
+}
+
+void Hand(Picture& pic) {
+    const Shape hand = Union({Box({0.05f, -0.4f}, {0.42f, 0.42f}, 0.2f),
+                              Capsule({-0.12f, -0.1f}, {-0.12f, 0.82f}, 0.15f),
+                              Capsule({-0.35f, -0.3f}, {-0.65f, 0.05f}, 0.13f)});
+    pic.Outlined(hand, 0.95f, 0.08f);
+    pic.Fill(Capsule({0.12f, -0.05f}, {0.12f, 0.2f}, 0.02f), 0.6f);
+    pic.Fill(Capsule({0.32f, -0.05f}, {0.32f, 0.15f}, 0.02f), 0.6f);
+}
+
+// A gun seen from the side, muzzle to the right. The five looks of a tier (level 1-5,
+// 6-10, ...) differ in barrel, magazine and twin barrels; higher tiers add a stock, a scope
+// and a muzzle, and carry one pip per tier below the gun.
+void Weapon(Picture& pic, int level) {
+    const int tier = std::clamp((level - 1) / 5, 0, 5);
+    const int look = (level - 1) % 5;
+    const float barrel = 0.35f + 0.1f * static_cast<float>(look) + 0.05f * tier;
+    const float thick = 0.06f + 0.012f * tier;
+    std::vector<Shape> parts = {
+        Box({-0.2f, 0.12f}, {0.42f, 0.17f}, 0.05f),                   // body
+        Box({0.22f + barrel * 0.5f, 0.18f}, {barrel * 0.5f, thick}),  // barrel
+        Capsule({-0.3f, 0.0f}, {-0.44f, -0.5f}, 0.11f),               // grip
+        Capsule({-0.1f, -0.05f}, {0.0f, -0.12f}, 0.03f),              // trigger
+    };
+    if (look % 2 == 1)
+        parts.push_back(Box({0.22f + barrel * 0.45f, 0.04f}, {barrel * 0.45f, thick}));
+    if (look >= 2) parts.push_back(Box({0.02f, -0.2f}, {0.09f, 0.2f + 0.04f * look}, 0.03f));
+    if (tier >= 1)
+        parts.push_back(Polygon({{-0.6f, 0.25f}, {-0.95f, 0.05f}, {-0.95f, -0.2f}, {-0.6f, 0.0f}}));
+    if (tier >= 2) parts.push_back(Capsule({-0.25f, 0.42f}, {0.1f, 0.42f}, 0.08f));
+    if (tier >= 4) parts.push_back(Box({0.22f + barrel + 0.06f, 0.14f}, {0.06f, thick + 0.07f}));
+    const Shape gun = Union(parts);
+    pic.Outlined(gun, 0.82f);
+    pic.Fill(Box({-0.2f, 0.22f}, {0.36f, 0.04f}), 1.0f);  // highlight along the top
+    for (int i = 0; i <= tier; ++i)
+        pic.Outlined(Circle({-0.5f + 0.2f * static_cast<float>(i), -0.78f}, 0.07f), 1.0f, 0.04f);
+}
+
+using Drawing = std::function<void(Picture&)>;
+
+const std::map<std::string, Drawing>& Drawings() {
+    static const std::map<std::string, Drawing> drawings = {
+        {"shape:coin",
+         [](Picture& p) {
+             Coin(p, {0, 0}, 0.95f);
+         }},
+        {"shape:coins",
+         [](Picture& p) {
+             Coin(p, {-0.4f, -0.35f}, 0.55f);
+             Coin(p, {0.4f, -0.35f}, 0.55f);
+             Coin(p, {0.0f, 0.35f}, 0.55f);
+         }},
+        {"shape:diamond",
+         [](Picture& p) {
+             Gem(p, {0, 0}, 1.0f);
+         }},
+        {"shape:diamonds",
+         [](Picture& p) {
+             Gem(p, {-0.45f, -0.35f}, 0.5f);
+             Gem(p, {0.45f, -0.35f}, 0.5f);
+             Gem(p, {0.0f, 0.4f}, 0.5f);
+         }},
+        {"shape:flame",
+         [](Picture& p) {
+             Flame(p, {0, 0}, 1.0f);
+         }},
+        {"shape:box", Box3d},
+        {"shape:multiplier", Multiplier},
+        {"shape:roundrect", RoundRect},
+        {"shape:lock", Lock},
+        {"shape:bin", Bin},
+        {"shape:circle",
+         [](Picture& p) {
+             p.Fill(Circle({0, 0}, 0.95f), 0.65f);
+             p.Fill(Circle({0, 0}, 0.85f), 0.9f);
+         }},
+        {"shape:skull", Skull},
+        {"shape:ring", Glow},
+        {"shape:hand", Hand},
+    };
+    return drawings;
+}
+
+// "weapon<level>" with a level of 1 or more; 0 otherwise.
+int WeaponLevel(const std::string& id) {
+    constexpr std::string_view prefix = "weapon";
+    if (id.size() <= prefix.size() || id.compare(0, prefix.size(), prefix) != 0) return 0;
+    int level = 0;
+    for (size_t i = prefix.size(); i < id.size(); ++i) {
+        if (id[i] < '0' || id[i] > '9' || level > 9999) return 0;
+        level = level * 10 + (id[i] - '0');
+    }
+    return level;
+}
+
+}  // namespace
+
+bool KnowsPicture(const std::string& pictureId) {
+    return Drawings().count(pictureId) > 0 || WeaponLevel(pictureId) > 0;
+}
+
+std::vector<uint8_t> DrawPicture(const std::string& pictureId, int width, int height) {
+    if (width <= 0 || height <= 0 || !KnowsPicture(pictureId)) return {};
+    Picture pic(width, height);
+    if (const int level = WeaponLevel(pictureId))
+        Weapon(pic, level);
+    else
+        Drawings().at(pictureId)(pic);
+    return pic.Pixels();
+}
+
+}  // namespace engine::desktop

@@ -1,6 +1,9 @@
 #include "desktop/DemoScene.h"
 
 #include "engine/core/World.h"
+#include "engine/lines/LineRenderer.h"
+#include "engine/lines/TrailRenderer.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
@@ -73,6 +76,38 @@ GameObject* Shape(World& world, const char* name, MeshShape shape, glm::vec4 col
     return o;
 }
 
+// A fountain of particles, a trail behind the turret's muzzle and a line along the road, so the
+// effect passes have something to draw.
+void BuildDemoEffects(World& world) {
+    if (!world.GetSystem<ParticleWorld>()) world.AddSystem<ParticleWorld>();
+    GameObject* fountain = world.CreateObject("demo fountain");
+    fountain->transform().SetPosition({-2.5f, 0.2f, 7.0f});
+    fountain->transform().SetEulerAngles({-90.0f, 0.0f, 0.0f});  // +Z turned upwards
+    auto* ps = fountain->AddComponent<ParticleSystem>();
+    ps->main.startLifetime = 1.6f;
+    ps->main.startSpeed = 6.0f;
+    ps->main.startSize = 0.35f;
+    ps->main.startColor = {1.0f, 0.55f, 0.15f, 0.9f};
+    ps->main.gravityModifier = 1.0f;
+    ps->emission.rateOverTime = 120.0f;
+    ps->shape.angle = 15.0f;
+
+    // The turret's muzzle sweeps a circle as the turret turns.
+    GameObject* muzzle = world.CreateObject("muzzle", world.Find("demo turret"));
+    muzzle->transform().SetLocalPosition({0.0f, 0.2f, 1.7f});
+    auto* trail = muzzle->AddComponent<TrailRenderer>();
+    trail->time = 0.8f;
+    trail->startWidth = 0.35f;
+    trail->startColor = {1.0f, 1.0f, 1.0f, 0.9f};
+    trail->endColor = {0.9f, 0.3f, 0.25f, 0.0f};
+
+    auto* line = world.CreateObject("demo line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-1.4f, 0.05f, 1.0f}, {-1.4f, 0.05f, 15.0f}});
+    line->startWidth = line->endWidth = 0.12f;
+    line->startColor = {1.0f, 0.9f, 0.2f, 1.0f};
+    line->endColor = {1.0f, 0.9f, 0.2f, 0.2f};
+}
+
 }  // namespace
 
 void BuildDemoScene(World& world) {
@@ -123,6 +158,7 @@ void BuildDemoScene(World& world) {
         Shape(world, "demo glass", MeshShape::Quad, {1.0f, 1.0f, 1.0f, 0.35f}, {0.0f, 2.0f, -2.0f})
             ->transform()
             .SetLocalScale({6.0f, 1.2f, 1.0f});
+        BuildDemoEffects(world);
         BuildDemoOverlay(world);
     });
     ui::ShowToast(world, "这是演示场景 (demo scene)", 30.0f);

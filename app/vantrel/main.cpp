@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         std::cerr << "Cannot open the saved state in " << dir.string() << "\n";
         return 1;
     }
-    if (!vantrel::ApplyPrefs(args.prefs, *options.store, problem)) {
+    if (!vantrel::ApplyPrefs(args.prefs, options.store.get(), problem)) {
         std::cerr << problem << "\n";
         return 2;
     }

@@ -137,10 +137,16 @@ void ScriptPlayer::Expand(World& world, const ScriptEvent& e) {
             }
             break;
         }
-        case ScriptEvent::Kind::Click:
-            if (!hooks_.click || !hooks_.click(e.text))
+        case ScriptEvent::Kind::Click: {
+            auto p = hooks_.widgetPoint ? hooks_.widgetPoint(e.text) : std::nullopt;
+            if (!p) {
                 log::Error().error("Script at t={}: no widget \"{}\" to click", e.t, e.text);
+                break;
+            }
+            pending_.push_back({e.t, static_cast<int>(K::Press), *p, {}});
+            pending_.push_back({e.t + kStepSec, static_cast<int>(K::Release), *p, {}});
             break;
+        }
     }
 }
 

@@ -40,8 +40,9 @@ bool ParseInputScript(std::istream& in, std::vector<ScriptEvent>& out, ScriptErr
 struct ScriptHooks {
     // Engine screen point (bottom-left pixels) of a board slot, or none.
     std::function<std::optional<glm::vec2>(int slot)> slotPoint;
-    // Clicks the widget at the object path; false when there is none.
-    std::function<bool(const std::string& path)> click;
+    // Engine screen point of the widget at the object path, or none. A click is a press and
+    // a release there, through the real input, so it is recorded and blocked like a finger.
+    std::function<std::optional<glm::vec2>(const std::string& path)> widgetPoint;
 };
 
 // Feeds due events into the world's input before each frame.

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/CombineController.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/board/WeaponsPlatform.h"
@@ -53,6 +54,7 @@ bool CheckArgs(HeadlessArgs& args, bool headless, std::string& problem) {
         problem = "--script and --dump-state belong to --headless runs";
         return false;
     }
+    if (!ApplyPrefs(args.prefs, nullptr, problem)) return false;
     if (!args.scriptFile.empty()) {
         std::ifstream in(args.scriptFile);
         if (!in) {
@@ -68,7 +70,7 @@ bool CheckArgs(HeadlessArgs& args, bool headless, std::string& problem) {
     return true;
 }
 
-bool ApplyPrefs(const std::vector<std::string>& prefs, engine::KeyValueStore& store,
+bool ApplyPrefs(const std::vector<std::string>& prefs, engine::KeyValueStore* store,
                 std::string& problem) {
     for (const std::string& p : prefs) {
         const size_t eq = p.find('=');
@@ -79,13 +81,13 @@ bool ApplyPrefs(const std::vector<std::string>& prefs, engine::KeyValueStore& st
         const std::string key = p.substr(0, eq);
         const std::string value = p.substr(eq + 1);
         if (value.rfind("s:", 0) == 0) {
-            store.SetString(key, value.substr(2));
+            if (store) store->SetString(key, value.substr(2));
         } else if (value.rfind("f:", 0) == 0) {
             try {
                 size_t used = 0;
                 const float f = std::stof(value.substr(2), &used);
                 if (used != value.size() - 2) throw std::invalid_argument("");
-                store.SetFloat(key, f);
+                if (store) store->SetFloat(key, f);
             } catch (const std::exception&) {
                 problem = "--pref " + key + ": '" + value.substr(2) + "' is not a float";
                 return false;
@@ -96,7 +98,7 @@ bool ApplyPrefs(const std::vector<std::string>& prefs, engine::KeyValueStore& st
                 problem = "--pref " + key + ": '" + value + "' is not an int (use f: or s:)";
                 return false;
             }
-            store.SetInt(key, i);
+            if (store) store->SetInt(key, i);
         }
     }
     return true;
@@ -124,10 +126,14 @@ engine::ScriptHooks GameScriptHooks(engine::World& world) {
         const glm::vec3 p = camera->WorldToScreenPoint(s->transform().position());
         return glm::vec2(p.x, p.y);
     };
-    hooks.click = [&world](const std::string& path) {
+    hooks.widgetPoint = [&world](const std::string& path) -> std::optional<glm::vec2> {
         engine::GameObject* widget = world.Find(path);
-        engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
-        return widget && events && events->Click(*widget);
+        if (!widget || !widget->activeInHierarchy()) return std::nullopt;
+        if (auto* events = engine::ui::EventSystem::Current())
+            events->IsPointerOverUI();  // lays out
+        const auto* rect = widget->GetComponent<engine::ui::RectTransform>();
+        if (!rect) return std::nullopt;
+        return rect->screenRect().center();
     };
     return hooks;
 }

@@ -33,8 +33,9 @@ struct HeadlessArgs {
 // Checks the options that do not need the world and reads the script, so a malformed line
 // stops the run before it starts; false with the problem in one line.
 bool CheckArgs(HeadlessArgs& args, bool headless, std::string& problem);
-// Writes each --pref into the store: VALUE is an int, "f:" + a float or "s:" + a text.
-bool ApplyPrefs(const std::vector<std::string>& prefs, engine::KeyValueStore& store,
+// Writes each --pref into the store (only checks them when store is null): VALUE is an int,
+// "f:" + a float or "s:" + a text.
+bool ApplyPrefs(const std::vector<std::string>& prefs, engine::KeyValueStore* store,
                 std::string& problem);
 // Registers the content, fixes the clock if asked and loads the start scene.
 void StartTheGame(engine::World& world, const HeadlessArgs& args);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
 #include "game/board/CombineController.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/board/PlayerWeapon.h"
@@ -11,6 +12,7 @@
 #include "game/data/Prefs.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
+#include "game/ui/CommonManager.h"
 #include "game/ui/GameSprite.h"
 #include "game/ui/SpritesManager.h"
 
@@ -88,6 +90,12 @@ nlohmann::ordered_json DumpState(engine::World& world) {
     j["gold"] =
         Json{{"number", gold.number}, {"unit", gold.unit}, {"text", gold.ToShowString(text)}};
     j["diamonds"] = Prefs::UserZS();
+    // What the counters at the top show (they may lag the saved values by a redraw).
+    const CommonManager* counters = CommonManager::instance.Get();
+    const engine::ui::Text* goldLabel = counters ? counters->jinbi.Get() : nullptr;
+    const engine::ui::Text* diamondLabel = counters ? counters->zhuangshi.Get() : nullptr;
+    j["counters"] = Json{{"gold", goldLabel ? Json(goldLabel->text()) : Json(nullptr)},
+                         {"diamonds", diamondLabel ? Json(diamondLabel->text()) : Json(nullptr)}};
     j["userLevel"] = Prefs::UserLevel();
     j["userWeaponLevel"] = Prefs::UserWeaponLevel();
     j["guide"] = Prefs::Guide();

@@ -2,12 +2,14 @@
 
 #include "content/audio/SoundBank.h"
 #include "content/board/BoardContent.h"
+#include "content/effects/EffectContent.h"
 #include "content/combat/RoadContent.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/Atlases.h"
 #include "content/ui/HudContent.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/GameAllData.h"
@@ -29,10 +31,12 @@ void RegisterContent(engine::World& world) {
             return GameAllData::ReadContentFile(path);
         });
     if (!world.GetSystem<engine::PhysicsWorld>()) world.AddSystem<engine::PhysicsWorld>();
+    if (!world.GetSystem<engine::ParticleWorld>()) world.AddSystem<engine::ParticleWorld>();
     if (!world.GetSystem<engine::ui::EventSystem>())
         world.AddSystem<engine::ui::EventSystem>(world);
 
     RegisterBoardTemplates(world);
+    RegisterEffectTemplates(world);
     RegisterCombatTemplates(world);
     RegisterSounds(world);
     RegisterCoinTemplate(world);

@@ -4,7 +4,12 @@
 #include "content/combat/RoadContent.h"
 #include "content/ui/HudContent.h"
 #include "engine/core/World.h"
+#include "game/core/DonotDestroy.h"
+#include "game/services/AppFlyerServer.h"
 #include "game/services/AudioManager.h"
+#include "game/services/EffectManager.h"
+#include "game/services/ServicesManager.h"
+#include "game/services/UrlController.h"
 
 #include <string>
 
@@ -19,6 +24,17 @@ void BuildStartScene(engine::World& world) {
     BuildCounters(world);
     BuildHud(world);
     AudioManager::Instance();
+    EffectManager::Instance();
+    BuildServices(world);
+}
+
+void BuildServices(engine::World& world) {
+    // Adverts, analytics and attribution live for the whole run, across level scenes.
+    engine::GameObject* services = world.CreateObject("Services");
+    services->AddComponent<DonotDestroy>();
+    services->AddComponent<ServicesManager>();
+    services->AddComponent<UrlController>();
+    services->AddComponent<AppFlyerServer>();
 }
 
 void BuildLevelScene(engine::World& world, int sceneIndex) {

@@ -10,5 +10,7 @@ namespace vantrel::content {
 void RegisterScenes(engine::World& world);
 void BuildStartScene(engine::World& world);
 void BuildLevelScene(engine::World& world, int sceneIndex);
+// The advert service, the analytics client and attribution, kept across scene loads.
+void BuildServices(engine::World& world);
 
 }  // namespace vantrel::content

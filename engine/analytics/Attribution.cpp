@@ -17,8 +17,9 @@ void InstallAttribution::Start(const std::string& devKey) {
     started_ = true;
     if (!devKey.empty()) devKey_ = devKey;
     if (devKey_.empty() || appId_.empty()) {
-        log::Error().error("attribution: no {} set; installs are not attributed",
-                           devKey_.empty() ? "developer key" : "app id");
+        // An install without attribution settings is normal (a desktop build): not an error.
+        log::Dev().warn("attribution: no {} set; installs are not attributed",
+                        devKey_.empty() ? "developer key" : "app id");
         return;
     }
     log::Dev().info("attribution: started for app {}", appId_);

@@ -1,7 +1,6 @@
 #include "game/services/HeadlessSession.h"
 
 #include "content/Content.h"
-#include "content/audio/SoundBank.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -106,7 +105,6 @@ bool ApplyPrefs(const std::vector<std::string>& prefs, engine::KeyValueStore* st
 
 void StartTheGame(engine::World& world, const HeadlessArgs& args) {
     if (args.clockTicks) GameFunc::SetFixedNowTicks(*args.clockTicks);
-    content::RegisterSounds(world);
     content::RegisterContent(world);
     content::StartGame(world);
 }

@@ -4,6 +4,7 @@
 #include "content/board/BoardContent.h"
 #include "content/effects/EffectContent.h"
 #include "content/combat/RoadContent.h"
+#include "content/panels/WeaponPanels.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/Atlases.h"
 #include "content/ui/HudContent.h"
@@ -42,6 +43,7 @@ void RegisterContent(engine::World& world) {
     RegisterCoinTemplate(world);
     RegisterAtlases(world);
     RegisterScenes(world);
+    RegisterWeaponPanels(world);
 }
 
 void StartGame(engine::World& world) {

@@ -1,5 +1,6 @@
 #include "content/ui/HudContent.h"
 
+#include "content/panels/WeaponPanels.h"
 #include "content/ui/Atlases.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -344,6 +345,10 @@ void BuildPanelManager(engine::World& world, bool isTest) {
         auto* panels = root->AddComponent<SpritesManager>();
         panels->ktx = ktx;
         panels->isTest = isTest;
+        engine::Resources& res = world.resources();
+        if (res.Exists(kArsenalPanel)) panels->arsenal = res.LoadTemplate(kArsenalPanel)->ref();
+        if (res.Exists(kCompoundWeaponsPanel))
+            panels->compoundWeapons = res.LoadTemplate(kCompoundWeaponsPanel)->ref();
     });
 }
 

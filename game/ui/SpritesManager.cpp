@@ -10,7 +10,9 @@
 #include "game/core/TimeManager.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/ui/FreeUpGradeSprite.h"
 #include "game/ui/KTXMove.h"
+#include "game/ui/RecoverSprite.h"
 
 #include <algorithm>
 #include <chrono>
@@ -172,12 +174,20 @@ void SpritesManager::UnlockAutoPlay() {
     OpenPanel("UI/UnlockPlayAuto");
 }
 
-void SpritesManager::RecoverWeaponSprite(WeaponsPlatform& /*selectTransform*/) {
-    OpenPanel("UI/Recover");
+void SpritesManager::RecoverWeaponSprite(WeaponsPlatform& selectTransform) {
+    if (engine::GameObject* panel = OpenPanel("UI/Recover"))
+        if (auto* sale = panel->GetComponent<RecoverSprite>()) sale->InitData(selectTransform);
 }
 
-void SpritesManager::FreeUpGrade(int /*lv*/, std::function<void(int)> /*_onUp*/) {
-    OpenPanel("UI/FreeUpGrade");
+void SpritesManager::FreeUpGrade(int lv, std::function<void(int)> _onUp) {
+    engine::GameObject* panel = OpenPanel("UI/FreeUpGrade");
+    auto* offer = panel ? panel->GetComponent<FreeUpGradeSprite>() : nullptr;
+    // Without the panel the box opens as its own level, as if the offer were closed.
+    if (!offer) {
+        if (_onUp) _onUp(lv);
+        return;
+    }
+    offer->InitData(lv, std::move(_onUp));
 }
 
 void SpritesManager::OpenRedBoxSptiite(int /*lv*/, std::function<void()> /*_onUp*/) {

@@ -1,0 +1,250 @@
+#include "game/ui/ArsenalSprite.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toast.h"
+#include "game/board/CombineController.h"
+#include "game/core/EventConfig.h"
+#include "game/core/EventManager.h"
+#include "game/core/GoldCount.h"
+#include "game/data/GameAllData.h"
+#include "game/data/Prefs.h"
+#include "game/services/ServicesManager.h"
+#include "game/ui/CommonManager.h"
+#include "game/ui/SpritesManager.h"
+#include "game/ui/UiLookup.h"
+#include "game/ui/WeaponPanelParts.h"
+
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+
+constexpr float kToastSec = 1.5f;
+constexpr glm::vec4 kSilhouette{0.0f, 0.0f, 0.0f, 1.0f};
+
+// Box kinds of the arsenal's drops.
+constexpr int kGoldBox = 2;
+constexpr int kAdvertBox = 3;
+constexpr int kDiamondBox = 4;
+
+GoldCount StoredPrice(const ZuanShiGouMai& row) {
+    const std::string stored = Prefs::GetWeaponGold(row.ZuanShiLv);
+    // Prices are stored at start-up; a level never stored costs its base price.
+    if (stored.empty()) return GoldCount(static_cast<float>(row.JinBiGouMai), row.GouMaiDanWei);
+    return GoldCount(stored);
+}
+
+void Toast(const char* text) {
+    if (engine::World* world = engine::World::Current())
+        engine::ui::ShowToast(*world, text, kToastSec);
+}
+
+// Raises the level's gold price, tells the views and drops the box. Works from the level and
+// kind alone, so an advert that pays after its row has gone still delivers.
+void UpgradeLevel(int lv, int buyType) {
+    const ZuanShiGouMai* row =
+        WeaponRow(&GameAllData::Instance().GetZuanShiGouMaiData(), lv, "arsenal");
+    if (!row) return;
+    // Every purchase counts, whatever paid for it.
+    Prefs::SetWeaponGold(lv, StoredPrice(*row) * row->BeiShu, true);
+    EventManager::Instance().DispatchEvent(EventConfig::UpgradeWeaponUpdate, std::any(lv));
+    const int kind = buyType == ArsenalItemData::Diamonds ? kDiamondBox
+                     : buyType == ArsenalItemData::Advert ? kAdvertBox
+                                                          : kGoldBox;
+    if (CombineController* board = CombineController::instance.Get()) board->CreateBox(lv, kind);
+}
+
+bool BoardHasRoom() {
+    CombineController* board = CombineController::instance.Get();
+    return board && board->HaveWeaponPos();
+}
+
+}  // namespace
+
+// ---- one row
+
+void ArsenalItemData::Awake() {
+    LoadData();
+    const engine::Ref<ArsenalItemData> self(this);
+    if (engine::ui::Button* b = buyButton.Get())
+        b->onClick.AddListener([self] {
+            if (ArsenalItemData* item = self.Get()) item->BuyWeapon();
+        });
+    if (engine::ui::Button* b = adsButton.Get())
+        b->onClick.AddListener([self] {
+            if (ArsenalItemData* item = self.Get()) item->BuyAds();
+        });
+}
+
+void ArsenalItemData::LoadData() {
+    if (!zuanShiGouMai) zuanShiGouMai = &GameAllData::Instance().GetZuanShiGouMaiData();
+    if (!zuanShiQiang) zuanShiQiang = &GameAllData::Instance().GetZuanShiQiangData();
+    if (!SpritesAtlas) SpritesAtlas = LoadAtlas("Sprites");
+    if (!SpritesWuqi) SpritesWuqi = LoadAtlas("SpritesWuqi");
+}
+
+void ArsenalItemData::UpdataItem(int index) {
+    LoadData();
+    buyType = None;
+    const ZuanShiGouMai* row = WeaponRow(zuanShiGouMai, index, "arsenal");
+    if (!row) return;
+    lvId = index;
+    gameObject().SetName(std::to_string(row->ZuanShiLv));
+    ShowWeapon({icon.Get(), nameText.Get(), lv.Get(), atkJD.Get(), spdJD.Get()}, SpritesWuqi.get(),
+               *row);
+    ui::SetActive(ads, false);
+    ui::SetActive(no, false);
+
+    const int best = Prefs::UserWeaponLevel();
+    auto q = zuanShiQiang->find(best);
+    if (q == zuanShiQiang->end()) {
+        engine::log::Error().error("arsenal: ZuanShiQiang has no row for best weapon level {}",
+                                   best);
+        ui::SetActive(no, true);
+        return;
+    }
+    const engine::ui::SpriteAtlas* sprites = SpritesAtlas.get();
+    auto look = [&](const char* button, const char* coin) {
+        if (sprites && buttonImage) buttonImage->SetSprite(*sprites, button);
+        if (sprites && currency) currency->SetSprite(*sprites, coin);
+    };
+    auto diamondPrice = [&] {
+        if (currencyNum) currencyNum->SetText(std::to_string(row->ZuanShGouMai));
+    };
+
+    if (index <= q->second.JinBi) {
+        const GoldCount price = StoredPrice(*row);
+        if (currencyNum) currencyNum->SetText(price.ToShowString(stringBuilder));
+        const bool affordable = Prefs::UserJB().CompareGoldCount(price);
+        buyType = affordable ? Gold : None;
+        look(affordable ? "button3" : "button4", "m_jinbi");
+    } else if (index <= q->second.ADS) {
+        buyType = Advert;
+        ui::SetActive(ads, true);
+        // The main button under the advert one pays diamonds; recycled rows must not keep the
+        // previous level's price.
+        look("button2", "m_zuanshi");
+        diamondPrice();
+    } else if (index > q->second.ZuanShiLv) {
+        ui::SetActive(no, true);
+        look("button4", "m_zuanshi");
+        diamondPrice();
+        if (index > best && icon) icon->SetColor(kSilhouette);
+    } else {
+        buyType = Diamonds;
+        look("button2", "m_zuanshi");
+        diamondPrice();
+    }
+}
+
+void ArsenalItemData::BuyWeapon() {
+    if (!BoardHasRoom()) {
+        Toast("Not enough space!");
+        return;
+    }
+    if (buyType == None) return;
+    const ZuanShiGouMai* row = WeaponRow(zuanShiGouMai, lvId, "arsenal");
+    if (!row) return;
+    CommonManager* common = CommonManager::instance.Get();
+    if (!common) {
+        engine::log::Error().error("arsenal: buying needs the currency counters");
+        return;
+    }
+    if (buyType == Gold) {
+        const GoldCount price = StoredPrice(*row);
+        // The row was filled earlier; the gold may have gone since.
+        if (!Prefs::UserJB().CompareGoldCount(price)) {
+            UpdataItem(lvId);
+            return;
+        }
+        common->SubMoneyJB(price);
+    } else {
+        if (Prefs::UserZS() < row->ZuanShGouMai) {
+            if (SpritesManager* panels = SpritesManager::instance.Get()) panels->Store();
+            return;
+        }
+        Toast("Purchase successful");
+        common->AddMoneyZS(-row->ZuanShGouMai);
+    }
+    Upgrade();
+}
+
+void ArsenalItemData::BuyAds() {
+    if (!BoardHasRoom()) return;
+    ServicesManager* service = ServicesManager::instance.Get();
+    if (!service) return;
+    const int level = lvId;
+    service->ShowRewardedAd("ArsenalBuy",
+                            [level] {
+                                Toast("Purchase successful");
+                                UpgradeLevel(level, Advert);
+                            },
+                            {});
+}
+
+void ArsenalItemData::Upgrade() {
+    UpgradeLevel(lvId, buyType);
+}
+
+// ---- the panel
+
+ArsenalSprite::ArsenalSprite(const ArsenalSprite& other)
+    : engine::Component(other),
+      mList(other.mList),
+      closeButton(other.closeButton),
+      window(other.window) {}
+
+void ArsenalSprite::Awake() {
+    zuanShiGouMai = &GameAllData::Instance().GetZuanShiGouMaiData();
+    zuanShiQiang = &GameAllData::Instance().GetZuanShiQiangData();
+    SpritesAtlas = LoadAtlas("Sprites");
+    SpritesWuqi = LoadAtlas("SpritesWuqi");
+    const engine::Ref<ArsenalSprite> self(this);
+    if (engine::ui::Button* b = closeButton.Get())
+        b->onClick.AddListener([self] {
+            if (ArsenalSprite* panel = self.Get()) panel->CloseWindows();
+        });
+}
+
+void ArsenalSprite::Start() {
+    EventManager::Instance().AddListener(EventConfig::UpgradeWeaponUpdate,
+                                         MakeEventHandler(this, &ArsenalSprite::UpdataWeapons));
+    listening_ = true;
+    PopIn(window.Get());
+    engine::ui::ListView* list = mList.Get();
+    if (!list) {
+        engine::log::Error().error("arsenal: the panel has no list");
+        return;
+    }
+    list->Init(static_cast<int>(zuanShiGouMai->size()), [](engine::GameObject& row, int index) {
+        if (auto* item = row.GetComponent<ArsenalItemData>()) item->UpdataItem(index + 1);
+    });
+    // The best level's neighbourhood first: level W - 6 at the top.
+    list->ScrollToRow(std::max(0, Prefs::UserWeaponLevel() - 7));
+}
+
+void ArsenalSprite::OnDestroy() {
+    if (!listening_) return;
+    listening_ = false;
+    EventManager::Instance().RemoveListener(EventConfig::UpgradeWeaponUpdate,
+                                            MakeEventHandler(this, &ArsenalSprite::UpdataWeapons));
+}
+
+void ArsenalSprite::UpdataWeapons(const std::string& /*eventName*/, const std::any& /*data*/) {
+    if (engine::ui::ListView* list = mList.Get()) list->RefreshVisible();
+}
+
+void ArsenalSprite::CloseWindows() {
+    Destroy(&gameObject());
+    ShowCloseInterstitial();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,97 @@
+#include "game/ui/CheckInSprite.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "game/core/GameFunc.h"
+#include "game/data/Prefs.h"
+#include "game/ui/CommonManager.h"
+#include "game/ui/RewardPanelParts.h"
+
+#include <string>
+
+namespace vantrel {
+
+CheckInSprite::CheckInSprite(const CheckInSprite& other)
+    : engine::Component(other),
+      dayReward(other.dayReward),
+      window(other.window),
+      allClaimed(other.allClaimed),
+      getButton(other.getButton),
+      adsButton(other.adsButton),
+      closeButton(other.closeButton) {}
+
+void CheckInSprite::Awake() {
+    const engine::Ref<CheckInSprite> self(this);
+    auto wire = [&self](const engine::Ref<engine::ui::Button>& button,
+                        void (CheckInSprite::*fn)()) {
+        if (engine::ui::Button* b = button.Get())
+            b->onClick.AddListener([self, fn] {
+                if (CheckInSprite* panel = self.Get()) (panel->*fn)();
+            });
+    };
+    wire(getButton, &CheckInSprite::Get);
+    wire(adsButton, &CheckInSprite::ADSGet);
+    wire(closeButton, &CheckInSprite::CloseWindows);
+}
+
+void CheckInSprite::Start() {
+    daycount = Prefs::CheckInCount();
+    ShowDays();
+    PopInWindow(window.Get());
+}
+
+void CheckInSprite::ShowDays() {
+    if (engine::GameObject* days = dayReward.Get()) {
+        for (int i = 1; i <= static_cast<int>(reward.size()); ++i) {
+            engine::GameObject* day = days->Find(std::to_string(i));
+            if (!day) continue;
+            const bool ticked = i <= daycount;
+            if (engine::GameObject* r = day->Find("reward")) r->SetActive(!ticked);
+            if (engine::GameObject* gou = day->Find("gou")) gou->SetActive(ticked);
+        }
+    }
+    const bool left = HasDayLeft(daycount);
+    if (engine::ui::Button* b = getButton.Get()) b->gameObject().SetActive(left);
+    if (engine::ui::Button* b = adsButton.Get()) b->gameObject().SetActive(left);
+    if (engine::GameObject* done = allClaimed.Get()) done->SetActive(!left);
+}
+
+void CheckInSprite::Get() {
+    Claim(1);
+}
+
+void CheckInSprite::ADSGet() {
+    if (claimed_ || gameObject().destroyRequested()) return;
+    if (!HasDayLeft(Prefs::CheckInCount())) return;
+    const engine::Ref<CheckInSprite> self(this);
+    ShowRewardAdvert("CheckIn", [self] {
+        if (CheckInSprite* panel = self.Get()) panel->Claim(2);
+    });
+}
+
+void CheckInSprite::CloseWindows() {
+    if (gameObject().destroyRequested()) return;
+    Destroy(&gameObject());
+    CloseInterstitial();
+}
+
+void CheckInSprite::Claim(int times) {
+    if (claimed_ || gameObject().destroyRequested()) return;
+    // The stored count, not the one read at opening: a second check-in panel may have paid.
+    daycount = Prefs::CheckInCount();
+    if (!HasDayLeft(daycount)) {
+        ShowDays();
+        return;
+    }
+    claimed_ = true;
+    const int diamonds = reward[static_cast<size_t>(daycount)] * times;
+    if (CommonManager* common = CommonManager::instance.Get())
+        common->AddMoneyZSEffect(diamonds);
+    else
+        Prefs::SetUserZS(Prefs::UserZS() + diamonds);
+    Prefs::SetCheckInOldLoginTime(GameFunc::NowTicks());
+    Prefs::SetCheckInCount(daycount + 1);
+    CloseWindows();
+}
+
+}  // namespace vantrel

@@ -12,6 +12,8 @@
 #include "game/data/Prefs.h"
 #include "game/ui/FreeUpGradeSprite.h"
 #include "game/ui/KTXMove.h"
+#include "game/ui/KTXSptire.h"
+#include "game/ui/OpenRedBoxSprite.h"
 #include "game/ui/RecoverSprite.h"
 
 #include <algorithm>
@@ -190,8 +192,10 @@ void SpritesManager::FreeUpGrade(int lv, std::function<void(int)> _onUp) {
     offer->InitData(lv, std::move(_onUp));
 }
 
-void SpritesManager::OpenRedBoxSptiite(int /*lv*/, std::function<void()> /*_onUp*/) {
-    OpenPanel("UI/OpenRedBoxSprite");
+void SpritesManager::OpenRedBoxSptiite(int /*lv*/, std::function<void()> _onUp) {
+    if (engine::GameObject* panel = OpenPanel("UI/OpenRedBoxSprite"))
+        if (auto* redBox = panel->GetComponent<OpenRedBoxSprite>())
+            redBox->OnUp = std::move(_onUp);
 }
 
 void SpritesManager::CheckIn() {
@@ -207,7 +211,9 @@ void SpritesManager::Lucky() {
 }
 
 void SpritesManager::KTXOpen() {
-    OpenPanel("UI/KTXSptiite");
+    if (engine::GameObject* panel = OpenPanel("UI/KTXSptiite"))
+        if (auto* airdrop = panel->GetComponent<KTXSptire>())
+            airdrop->OpenKTX(world().random().Range(0, 2));
 }
 
 void SpritesManager::Store() {

@@ -1,5 +1,6 @@
 #include "desktop/DesktopApp.h"
 
+#include "desktop/AdOverlayPass.h"
 #include "desktop/DesktopServices.h"
 #include "desktop/FrameStats.h"
 #include "desktop/Gl.h"
@@ -47,6 +48,7 @@ struct DesktopApp::Impl {
     std::filesystem::path settingsFile;
     bool settingsDirty = false;
     double settingsChangedAt = 0.0;
+    AdPressFilter pointer;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     bool running = true;
@@ -84,7 +86,6 @@ struct DesktopApp::Impl {
     }
 
     void HandleEvent(const SDL_Event& e, World& world, double now) {
-        Input& input = world.input();
         const glm::ivec2 screen = world.screenSize();
         switch (e.type) {
             case SDL_QUIT:
@@ -110,16 +111,16 @@ struct DesktopApp::Impl {
                         {static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
                         WindowSize(), screen);
                     if (e.type == SDL_MOUSEBUTTONDOWN)
-                        input.QueuePress(p);
+                        pointer.Press(world, p);
                     else
-                        input.QueueRelease(p);
+                        pointer.Release(world, p);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                input.QueueMove(
-                    WindowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
-                                   WindowSize(), screen));
+                pointer.Move(world, WindowToScreen({static_cast<float>(e.motion.x),
+                                                    static_cast<float>(e.motion.y)},
+                                                   WindowSize(), screen));
                 break;
             // The first finger down is the pointer until it lifts; others are ignored, as the
             // game is played with one finger.
@@ -127,16 +128,16 @@ struct DesktopApp::Impl {
                 if (fingerDown) break;
                 fingerDown = true;
                 finger = e.tfinger.fingerId;
-                input.QueuePress(TouchToScreen({e.tfinger.x, e.tfinger.y}, screen));
+                pointer.Press(world, TouchToScreen({e.tfinger.x, e.tfinger.y}, screen));
                 break;
             case SDL_FINGERMOTION:
                 if (fingerDown && e.tfinger.fingerId == finger)
-                    input.QueueMove(TouchToScreen({e.tfinger.x, e.tfinger.y}, screen));
+                    pointer.Move(world, TouchToScreen({e.tfinger.x, e.tfinger.y}, screen));
                 break;
             case SDL_FINGERUP:
                 if (fingerDown && e.tfinger.fingerId == finger) {
                     fingerDown = false;
-                    input.QueueRelease(TouchToScreen({e.tfinger.x, e.tfinger.y}, screen));
+                    pointer.Release(world, TouchToScreen({e.tfinger.x, e.tfinger.y}, screen));
                 }
                 break;
             case SDL_KEYDOWN:
@@ -144,9 +145,9 @@ struct DesktopApp::Impl {
                 if (e.key.repeat) break;
                 const bool down = e.type == SDL_KEYDOWN;
                 if (down && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-                input.Queue({down ? Input::EventKind::KeyDown : Input::EventKind::KeyUp,
-                             {},
-                             SDL_GetKeyName(e.key.keysym.sym)});
+                world.input().Queue({down ? Input::EventKind::KeyDown : Input::EventKind::KeyUp,
+                                     {},
+                                     SDL_GetKeyName(e.key.keysym.sym)});
                 break;
             }
             default:
@@ -239,6 +240,7 @@ int DesktopApp::Run(World& world) {
         last = frameStart;
         const double stepStart = now();
         world.Step(dt);
+        if (options_.afterFrame) options_.afterFrame(world);
         const double renderStart = now();
         app.renderer.Render(world, drawable);
         if (bench) {

@@ -5,6 +5,7 @@
 #include "desktop/Settings.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct DesktopOptions {
     // Positive: run this many frames as fast as they go (no vsync, no frame-rate wait), print
     // the median and 99th percentile frame times and quit.
     int benchFrames = 0;
+    // Runs after each frame's step, before it is drawn; the frame's input is still readable
+    // (a recorder writes it from here).
+    std::function<void(World&)> afterFrame;
 };
 
 // Empty when there is an X or Wayland session to open a window on; otherwise the one line to

@@ -1,5 +1,6 @@
 #include "desktop/Renderer.h"
 
+#include "desktop/AdOverlayPass.h"
 #include "desktop/Gl.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -24,6 +25,7 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
         particles_.Draw(world, *camera);
     }
     ui_.Draw(world, drawableSize);
+    ui_.DrawItems(AdOverlayItems(CurrentAdOverlay(world), drawableSize), drawableSize);
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(glm::ivec2 size) const {

@@ -1,7 +1,7 @@
 #pragma once
 // Draws one frame of a world: clear to the main camera's background, the mesh pass, lines and
-// trails, particles, then the UI. Each pass owns its GL objects, so new passes slot in without
-// touching the others.
+// trails, particles, the UI, then the advert the ad network is showing. Each pass owns its GL
+// objects, so new passes slot in without touching the others.
 #include "desktop/LinePass.h"
 #include "desktop/MeshPass.h"
 #include "desktop/ParticlePass.h"

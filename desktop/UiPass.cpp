@@ -120,7 +120,12 @@ bool UiPass::Init(std::string& error) {
 void UiPass::Draw(World& world, glm::ivec2 screenSize) {
     ++frame_;
     ui::CollectDrawList(world, items_);
-    if (!items_.empty()) {
+    DrawItems(items_, screenSize);
+    EvictUnused();
+}
+
+void UiPass::DrawItems(const std::vector<ui::UiDrawItem>& items, glm::ivec2 screenSize) {
+    if (!items.empty()) {
         screen_ = glm::max(screenSize, glm::ivec2(1));
         gl::UseProgram(program_);
         gl::Uniform2f(uScreen_, static_cast<float>(screen_.x), static_cast<float>(screen_.y));
@@ -130,7 +135,7 @@ void UiPass::Draw(World& world, glm::ivec2 screenSize) {
         gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         gl::BindVertexArray(vao_);
         gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-        for (const ui::UiDrawItem& item : items_) {
+        for (const ui::UiDrawItem& item : items) {
             if (item.clipped) {
                 gl::Enable(GL_SCISSOR_TEST);
                 const glm::ivec2 lo = glm::ivec2(glm::floor(item.clipRect.min));
@@ -146,7 +151,6 @@ void UiPass::Draw(World& world, glm::ivec2 screenSize) {
         gl::BindVertexArray(0);
         gl::Disable(GL_BLEND);
     }
-    EvictUnused();
 }
 
 void UiPass::DrawImage(const ui::UiDrawItem& item) {

@@ -31,6 +31,8 @@ class UiPass {
     // Needs a current context. Text is left out (and said once) when no font is found.
     bool Init(std::string& error);
     void Draw(World& world, glm::ivec2 screenSize);
+    // Draws items made outside the world's UI (the advert overlay) the same way; call after Draw.
+    void DrawItems(const std::vector<ui::UiDrawItem>& items, glm::ivec2 screenSize);
 
   private:
     struct TextTexture {

@@ -7,4 +7,5 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: running the headless game for 60 s of game time."
   exec "$exe" --headless --run-for 60
 fi
-exec "$exe" --run-for 60
+# The window runs until it is closed (its state is saved as it goes).
+exec "$exe"

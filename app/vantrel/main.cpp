@@ -3,6 +3,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/run/InputScript.h"
 #include "game/services/HeadlessSession.h"
 
 #ifdef VANTREL_HAS_DESKTOP
@@ -13,7 +14,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +106,19 @@ int main(int argc, char** argv) {
             desktop.screenshots.push_back({screenshotFiles[i], screenshotTimes[i]});
         desktop.quitAfterSec = quitAfter;
         desktop.benchFrames = benchFrames;
+        std::ofstream recordFile;
+        std::optional<engine::ScriptRecorder> recorder;
+        if (!args.recordFile.empty()) {
+            recordFile.open(args.recordFile, std::ios::trunc);
+            if (!recordFile) {
+                std::cerr << "Cannot write the recording " << args.recordFile << "\n";
+                return 1;
+            }
+            recorder.emplace(recordFile);
+            // Stamped with game time, so a headless replay at its fixed frame time plays each
+            // event within one of its frames of where the window had it.
+            desktop.afterFrame = [&recorder](engine::World& w) { recorder->AfterInput(w); };
+        }
         if (demo) {
             engine::desktop::BuildDemoScene(world);
         } else {

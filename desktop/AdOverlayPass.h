@@ -1,0 +1,38 @@
+#pragma once
+// The advert the ad network is showing, drawn over the game's UI, and the presses it takes.
+// A full-screen advert covers the window with its kind, a countdown and a close button; a
+// banner is a strip at the top. While a full-screen advert is up, the game gets no pointer.
+#include "engine/ads/AdNetwork.h"
+#include "engine/ui/DrawList.h"
+
+#include <glm/vec2.hpp>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace engine::desktop {
+
+// The overlay as UI draw items (screen pixels, bottom-left origin), back to front.
+std::vector<ui::UiDrawItem> AdOverlayItems(const AdOverlay& overlay, glm::ivec2 screen);
+// "Rewarded advert" or "Advert", as the cover names it.
+std::string AdOverlayTitle(const AdOverlay& overlay);
+
+// Routes the window's pointer (already in the world's screen pixels): a press the advert takes
+// stays away from the game, and so do the moves and the release of that same press, so the game
+// never sees half a gesture.
+class AdPressFilter {
+  public:
+    void Press(World& world, glm::vec2 screenPoint);
+    void Move(World& world, glm::vec2 screenPoint);
+    void Release(World& world, glm::vec2 screenPoint);
+    bool holdingTakenPress() const { return taken_; }
+
+  private:
+    bool taken_ = false;
+};
+
+}  // namespace engine::desktop

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "game/core/GameFunc.h"
 #include "game/core/GoldCount.h"
 #include "game/core/TimeManager.h"
@@ -17,6 +18,7 @@
 #include "game/ui/RecoverSprite.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 
 namespace vantrel {
@@ -27,6 +29,14 @@ namespace {
 constexpr float kFirstAirdropSec = 180.0f;
 constexpr float kAirdropIntervalSec = 200.0f;
 constexpr auto kOfflineAfter = std::chrono::minutes(30);
+
+// Panels name their close button "close" (some "Close", "closeButton").
+bool IsCloseButton(const engine::ui::Button& button) {
+    std::string name = button.gameObject().name();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name.find("close") != std::string::npos;
+}
 }  // namespace
 
 SpritesManager::SpritesManager(const SpritesManager& other)
@@ -58,6 +68,7 @@ void SpritesManager::OnDestroy() {
 void SpritesManager::Update() {
     // Every countdown of the game ticks through this one call.
     TimeManager::GetManager().Update();
+    if (world().input().KeyDown("Escape")) CloseTopPanel();
     ktxTime -= time().deltaTime;
     if (ktxTime < 0.0f) {
         ktxTime = kAirdropIntervalSec;
@@ -144,6 +155,25 @@ engine::GameObject* SpritesManager::Show(const engine::GameObject& templ,
     return panel;
 }
 
+void SpritesManager::CloseTopPanel() {
+    for (auto it = openPanels_.rbegin(); it != openPanels_.rend(); ++it) {
+        engine::GameObject* panel = it->second.Get();
+        if (!panel || panel->destroyRequested() || !panel->activeInHierarchy()) continue;
+        // Its own close button runs what closing means for that panel (rewards, adverts).
+        std::vector<engine::ui::Button*> buttons;
+        panel->GetComponentsInChildren(buttons, false);
+        for (engine::ui::Button* button : buttons) {
+            if (button->gameObject().activeInHierarchy() && button->IsInteractable() &&
+                IsCloseButton(*button)) {
+                button->OnPointerClick({});
+                return;
+            }
+        }
+        world().Destroy(panel);
+        return;
+    }
+}
+
 std::vector<std::string> SpritesManager::OpenPanels() const {
     std::vector<std::string> out;
     for (const auto& [label, ref] : openPanels_)
@@ -194,8 +224,7 @@ void SpritesManager::FreeUpGrade(int lv, std::function<void(int)> _onUp) {
 
 void SpritesManager::OpenRedBoxSptiite(int /*lv*/, std::function<void()> _onUp) {
     if (engine::GameObject* panel = OpenPanel("UI/OpenRedBoxSprite"))
-        if (auto* redBox = panel->GetComponent<OpenRedBoxSprite>())
-            redBox->OnUp = std::move(_onUp);
+        if (auto* redBox = panel->GetComponent<OpenRedBoxSprite>()) redBox->OnUp = std::move(_onUp);
 }
 
 void SpritesManager::CheckIn() {

@@ -51,6 +51,9 @@ class SpritesManager : public engine::Component {
     void Lucky();
     void KTXOpen();
     void Store();
+    // Closes the newest open panel as its close button would (Esc); a panel without one is
+    // destroyed.
+    void CloseTopPanel();
 
     // ---- start-up
     static void InitGameData();

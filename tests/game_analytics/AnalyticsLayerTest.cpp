@@ -139,7 +139,7 @@ TEST(Attribution, StartsOnceReportsTheInstallAndNeverLogsTheKey) {
     second.AddSystem<engine::ServiceConfig>(settings);
     second.CreateObject("AppFlyer")->AddComponent<AppFlyerServer>();
     second.Step(0.1f);
-    EXPECT_TRUE(capture.HasError("no app id"));
+    EXPECT_TRUE(capture.HasDev("no app id"));
 
     for (const auto* lines : {&capture.DevLines(), &capture.ErrorLines()})
         for (const std::string& line : *lines)

@@ -1,10 +1,13 @@
 #include "content/combat/RoadContent.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/lines/LineRenderer.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -82,6 +85,26 @@ std::vector<engine::ObjectRef> Effects(engine::World& world) {
             engine::ObjectRef(res.LoadTemplate("bullet/hit_dust"))};
 }
 
+// One particle per shot, fired along the muzzle's facing; it ends on its first touch of a
+// monster or the road (the obstacle lets shots pass).
+void ShotParticles(GameObject& root, glm::vec4 colour) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.loop = false;
+    ps->main.duration = 0.05f;
+    ps->main.startLifetime = Tune("particleLife", 2.0);
+    ps->main.startSpeed = Tune("particleSpeed", 45.0);
+    ps->main.startSize = 0.3f;
+    ps->main.startColor = colour;
+    ps->main.maxParticles = 4;
+    ps->emission.rateOverTime = 0.0f;
+    ps->emission.bursts = {{0.0f, 1}};
+    ps->shape.angle = 0.0f;
+    ps->collision.enabled = true;
+    ps->collision.collidesWith = (1u << engine::Layer::Monster) | (1u << engine::Layer::Road);
+    ps->collision.killOnCollision = true;
+}
+
 template <class B>
 B* ShotBase(engine::World& world, GameObject& root, glm::vec4 colour, glm::vec3 scale) {
     root.SetLayer(engine::Layer::Bullet);
@@ -94,6 +117,7 @@ B* ShotBase(engine::World& world, GameObject& root, glm::vec4 colour, glm::vec3 
 
 void ParticleShot(engine::World& world, const std::string& name, glm::vec4 colour, int kind) {
     world.resources().RegisterTemplate("bullet/" + name, [&world, colour, kind](GameObject& root) {
+        ShotParticles(root, colour);
         if (kind == 0) {
             ShotBase<NormalBullet>(world, root, colour, glm::vec3(0.2f))->DestroyTimeDelay =
                 Tune("particleLife", 2.0);
@@ -101,6 +125,8 @@ void ParticleShot(engine::World& world, const std::string& name, glm::vec4 colou
             auto* b = ShotBase<ExplodeBullet>(world, root, colour, glm::vec3(0.35f));
             b->SplashRadius = Tune("explodeRadius", 3.0);
             b->DestroyTimeDelay = Tune("particleLife", 2.0);
+            if (world.resources().Exists("Audio/explode"))
+                b->explodeAudio = world.resources().Load<engine::AudioClip>("Audio/explode");
         } else {
             auto* b = ShotBase<AbsorbExplodeBullet>(world, root, colour, glm::vec3(0.35f));
             b->SplashRadius = Tune("explodeRadius", 3.0);
@@ -143,6 +169,12 @@ void LaserShot(engine::World& world, const std::string& name, glm::vec4 colour) 
     world.resources().RegisterTemplate("bullet/" + name, [&world, colour](GameObject& root) {
         root.SetLayer(engine::Layer::Bullet);
         Part(world, root, "glow", MeshShape::Cylinder, colour, {0, 0, 0}, glm::vec3(0.1f));
+        auto* line = root.AddComponent<engine::LineRenderer>();
+        line->SetPositionCount(2);
+        line->startWidth = 0.12f;
+        line->endWidth = 0.06f;
+        line->startColor = colour;
+        line->endColor = glm::vec4(colour.r, colour.g, colour.b, 0.4f);
         auto* b = root.AddComponent<LaserBullet>();
         b->EffectsOnCollision = {
             engine::ObjectRef(world.resources().LoadTemplate("bullet/hit_spark"))};
@@ -193,6 +225,16 @@ void RegisterCombatTemplates(engine::World& world) {
     });
     res.RegisterTemplate("bullet/bolt", [&world](GameObject& root) {
         EffectTemplate(world, root, {0.6f, 0.8f, 1.0f, 1}, 0.3f);
+        // One flat streak along the link; the chain sets its angle and length per strike.
+        auto* ps = root.AddComponent<engine::ParticleSystem>();
+        ps->main.loop = false;
+        ps->main.duration = 0.05f;
+        ps->main.startLifetime = Tune("effectLife", 0.6);
+        ps->main.startSpeed = 0.0f;
+        ps->main.startColor = {0.6f, 0.8f, 1.0f, 1};
+        ps->main.maxParticles = 1;
+        ps->emission.rateOverTime = 0.0f;
+        ps->emission.bursts = {{0.0f, 1}};
     });
     ParticleShot(world, "cusp_yellow_small01", {1.0f, 0.9f, 0.2f, 1}, 0);
     ParticleShot(world, "explode_fire", {1.0f, 0.4f, 0.1f, 1}, 1);

@@ -12,6 +12,7 @@ import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "config")
 LEVELS = 200
+BOSS_WAVE = 28
 
 STRATEGY = ["ShootEffect.Normal"] * 5 + ["ShootEffect.CollisionShoot"] * 5 + \
     ["ShootEffect.Normal"] * 5 + ["ShootEffect.Laser"] * 5 + \
@@ -21,9 +22,19 @@ BULLET = ["cusp_yellow_small01"] * 5 + ["bullet_brass"] * 5 + \
     ["laser_red"] * 5 + ["chain_blue"] * 5 + ["missile_green"] * 5
 SUPER_BULLET = {"ShootEffect.Laser": "laser_red_super", "ShootEffect.LaserLightning": "chain_white",
                 "ShootEffect.Swarm": "missile_gold"}
-AUDIO = {"ShootEffect.Normal": "shoot_light", "ShootEffect.CollisionShoot": "shoot_heavy",
-         "ShootEffect.Laser": "shoot_laser", "ShootEffect.LaserLightning": "shoot_zap",
-         "ShootEffect.Swarm": "shoot_missile"}
+# The shot clips of the sound bank, named after the weapon levels they serve; levels past the
+# last named one share its clip.
+SHOT_CLIPS = ["lv1_2_8_11", "lv3", "lv4_7", "lv5", "lv6", "lv9_12", "lv10_13_16", "lv14", "lv15",
+              "lv17", "lv18_20", "lv19", "lv21", "lv22", "lv23"]
+
+
+def shot_clip(level):
+    for clip in SHOT_CLIPS:
+        if str(level) in clip[2:].split("_"):
+            return clip
+    return SHOT_CLIPS[-1]
+
+
 RATE = {"ShootEffect.Normal": 2.0, "ShootEffect.CollisionShoot": 2.5, "ShootEffect.Laser": 5.0,
         "ShootEffect.LaserLightning": 1.5, "ShootEffect.Swarm": 0.6}
 # Damage per shot scaled so every strategy gives about the same damage per second per level
@@ -50,7 +61,7 @@ def weapons():
         damage2 = dps(lv) / RATE[effect2] * SHARE[effect2] * 1.5
         table[str(wid)] = {
             "id": str(wid), "bullet": BULLET[lv - 1], "effect": effect,
-            "damage": round(damage, 1), "fireRate": rate, "audio": AUDIO[effect],
+            "damage": round(damage, 1), "fireRate": rate, "audio": shot_clip(lv),
             "effect2": effect2, "damage2": round(damage2, 1), "fireRate2": rate2,
             "bullet2": bullet2}
     return table
@@ -75,6 +86,10 @@ def main():
     for n in range(1, LEVELS + 1):
         w = weapon_level_at(n)
         count = min(10 + n // 8, 24)
+        if n % 5 == 0:
+            # The boss comes with the 25th spawn call; the wave's own rows must still be
+            # pending then, or a strong board clears the level before its boss.
+            count = BOSS_WAVE
         wave_hp = 5 * dps(w) * 0.6 * 60  # five weapons, 60% of shots land, one minute
         hp = max(20, int(wave_hp / count))
         a, b = kinds[n % 3], kinds[(n + 1) % 3]

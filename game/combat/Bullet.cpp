@@ -1,10 +1,12 @@
 #include "game/combat/Bullet.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/lines/LineRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -13,11 +15,14 @@
 #include "game/core/ObjectPool.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
+#include "game/services/AudioManager.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace vantrel {
 
@@ -111,6 +116,18 @@ void Bullet::Splash(glm::vec3 centre, float radius, bool throwDead) {
 
 // ---------------------------------------------------------------- NormalBullet
 
+void NormalBullet::Start() {
+    part = engine::Ref<engine::ParticleSystem>(gameObject().GetComponent<engine::ParticleSystem>());
+}
+
+void NormalBullet::OnParticleCollision(engine::GameObject& other) {
+    if (engine::ParticleSystem* ps = part.Get())
+        ps->GetCollisionEvents(other, collisionEvents);
+    else
+        collisionEvents.clear();
+    OnParticleHits(other);
+}
+
 void NormalBullet::OnParticleHits(engine::GameObject& other) {
     const std::size_t n = collisionEvents.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -134,7 +151,16 @@ ExplodeBullet::ExplodeBullet(const ExplodeBullet& other)
     : Bullet(other), SplashRadius(other.SplashRadius), explodeAudio(other.explodeAudio) {}
 
 void ExplodeBullet::Start() {
+    part = engine::Ref<engine::ParticleSystem>(gameObject().GetComponent<engine::ParticleSystem>());
     DelayedReturn(gameObject().ref(), DestroyTimeDelay + 0.5f);
+}
+
+void ExplodeBullet::OnParticleCollision(engine::GameObject& other) {
+    if (engine::ParticleSystem* ps = part.Get())
+        ps->GetCollisionEvents(other, collisionEvents);
+    else
+        collisionEvents.clear();
+    OnParticleHits(other);
 }
 
 void ExplodeBullet::OnParticleHits(engine::GameObject&) {
@@ -148,6 +174,8 @@ void ExplodeBullet::OnParticleHits(engine::GameObject&) {
                 SpawnHitEffect(*effect, hit.intersection, hit.normal);
         center = hit.intersection;
     }
+    if (explodeAudio)
+        if (AudioManager* audio = AudioManager::Existing()) audio->Play(*explodeAudio);
     const glm::vec3 c = collisionEvents[0].intersection;
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
     if (physics) {
@@ -311,6 +339,17 @@ void CyclotronBullet::OnCollisionEnter(const engine::Collision& collision) {
 LaserBullet::LaserBullet(const LaserBullet& other)
     : Bullet(other), widthMax(other.widthMax), AppearSpeed(other.AppearSpeed) {}
 
+void LaserBullet::Awake() {
+    engine::LineRenderer* renderer = gameObject().GetComponent<engine::LineRenderer>();
+    if (!renderer) {
+        // A beam without its line still needs the two points its damage is cast along.
+        renderer = gameObject().AddComponent<engine::LineRenderer>();
+    }
+    if (renderer->positionCount() < 2) renderer->SetPositionCount(2);
+    renderer->widthMultiplier = 0.0f;
+    line = engine::Ref<engine::LineRenderer>(renderer);
+}
+
 void LaserBullet::Update() {
     if (!isRun && appearProgress <= 0.0f) {
         gameObject().SetActive(false);
@@ -318,7 +357,8 @@ void LaserBullet::Update() {
     }
     const float step = time().deltaTime * AppearSpeed;
     appearProgress = std::clamp(appearProgress + (isRun ? step : -step), 0.0f, 1.0f);
-    widthMultiplier = appearProgress * widthMax;
+    if (engine::LineRenderer* renderer = line.Get())
+        renderer->widthMultiplier = appearProgress * widthMax;
     if (heat <= 0.0f)
         isRun = false;
     else
@@ -334,11 +374,14 @@ void LaserBullet::Fire() {
 void LaserBullet::Damage() {
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
     if (!physics) return;
-    glm::vec3 dir = linePoints[1] - linePoints[0];
+    const engine::LineRenderer* renderer = line.Get();
+    if (!renderer) return;
+    const glm::vec3 from = renderer->GetPosition(0);
+    const glm::vec3 dir = renderer->GetPosition(1) - from;
     if (glm::length(dir) < 1e-6f) return;
     const uint32_t mask = engine::LayerMask::GetMask({"Monster"});
     for (const engine::RaycastHit& hit :
-         physics->SphereCastAll(linePoints[0], widthMax / 20.0f, dir, 50.0f, mask)) {
+         physics->SphereCastAll(from, widthMax / 20.0f, dir, 50.0f, mask)) {
         if (!hit.gameObject || !hit.gameObject->CompareTag("Monster")) continue;
         MonsterBase* monster = hit.gameObject->GetComponentInParent<MonsterBase>();
         if (!monster) continue;
@@ -386,6 +429,10 @@ void LaserLightningBullet::Fire(engine::GameObject& startTarget, engine::GameObj
         if (!prefab) continue;
         engine::GameObject* bolt = ObjectPool::Instance().Spawn(*prefab);
         bolt->transform().SetPosition(lastBolt.position);
+        if (auto* ps = bolt->GetComponent<engine::ParticleSystem>()) {
+            ps->main.startRotation = lastBolt.rotation;
+            ps->main.startSize = lastBolt.size;
+        }
     }
     if (jumpNumber > 0) Jump(target, dmg);
 }
@@ -416,11 +463,47 @@ void LaserLightningBullet::Jump(engine::GameObject& start, const BigInt& dmg) {
     if (!manager || manager->NoneAlive()) return;
     MonsterBase* next = RandomLiveMonster(world());
     if (!next) return;
-    engine::GameObject* copy = ObjectPool::Instance().Spawn(gameObject());
+    engine::GameObject* copy = SpawnCopyOfSelf();
     LaserLightningBullet* link = copy->GetComponent<LaserLightningBullet>();
     if (!link) return;
     link->jumpNumber = jumpNumber;
     link->Fire(start, next->gameObject(), dmg);
+}
+
+engine::GameObject* LaserLightningBullet::SpawnCopyOfSelf() {
+    ObjectPool& pool = ObjectPool::Instance();
+    try {
+        return pool.Spawn(gameObject());
+    } catch (const std::runtime_error&) {
+        // The links are pooled under their name; the first link that served as the copy source
+        // went with its weapon model, so this live link takes its place.
+        pool.RegisterSubPool(gameObject());
+        return pool.Spawn(gameObject());
+    }
+}
+
+// ---------------------------------------------------------------- LightningBullet
+
+void LightningBullet::Start() {
+    engine::ParticleSystem* ps = gameObject().GetComponent<engine::ParticleSystem>();
+    theParticleSystem = engine::Ref<engine::ParticleSystem>(ps);
+    if (!ps) return;
+    mainModule = ps->main;
+    particles.resize(static_cast<std::size_t>(std::max(0, ps->main.maxParticles)));
+}
+
+void LightningBullet::Update() {
+    if (DestroyTimeDelay < timing) {
+        if (engine::ParticleSystem* ps = theParticleSystem.Get()) ps->Stop();
+        timing = 0.0f;
+    }
+    timing += time().deltaTime;
+}
+
+void LightningBullet::Fire(engine::GameObject& fireTarget) {
+    timing = 0.0f;
+    target = fireTarget.ref();
+    if (engine::ParticleSystem* ps = theParticleSystem.Get()) ps->Play();
 }
 
 // ---------------------------------------------------------------- Suicide

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "engine/particles/ParticleSystem.h"
 #include "game/combat/WeaponInfo.h"
 #include "game/core/IReusable.h"
 
@@ -11,12 +12,15 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace engine {
 class Rigidbody;
 class GameObject;
+class LineRenderer;
+struct AudioClip;
 }  // namespace engine
 
 namespace vantrel {
@@ -24,10 +28,7 @@ namespace vantrel {
 using BigInt = boost::multiprecision::cpp_int;
 
 // One particle's touch of an object, as the particle system reports it.
-struct ParticleHit {
-    glm::vec3 intersection{0.0f};
-    glm::vec3 normal{0.0f, 1.0f, 0.0f};
-};
+using ParticleHit = engine::ParticleCollisionEvent;
 
 class Bullet : public engine::Component, public IReusable {
   public:
@@ -60,9 +61,13 @@ class Bullet : public engine::Component, public IReusable {
 // A particle projectile: each particle touching a monster deals the full damage.
 class NormalBullet : public Bullet {
   public:
+    engine::Ref<engine::ParticleSystem> part;
     std::vector<ParticleHit> collisionEvents;
     NormalBullet() = default;
-    NormalBullet(const NormalBullet& other) = default;
+    NormalBullet(const NormalBullet& other) : Bullet(other) {}
+    void Start() override;
+    // Fetches this step's touches of `other` and reacts to them.
+    void OnParticleCollision(engine::GameObject& other) override;
     // The reaction to the particles touching `other`, with the touches in collisionEvents.
     void OnParticleHits(engine::GameObject& other);
 };
@@ -71,12 +76,14 @@ class NormalBullet : public Bullet {
 class ExplodeBullet : public Bullet {
   public:
     float SplashRadius = 3.0f;
+    engine::Ref<engine::ParticleSystem> part;
     std::vector<ParticleHit> collisionEvents;
     glm::vec3 center{0.0f};
-    std::string explodeAudio;
+    std::shared_ptr<engine::AudioClip> explodeAudio;
     ExplodeBullet() = default;
     ExplodeBullet(const ExplodeBullet& other);
     void Start() override;
+    void OnParticleCollision(engine::GameObject& other) override;
     void OnParticleHits(engine::GameObject& other);
 
   protected:
@@ -134,8 +141,7 @@ class CyclotronBullet : public Bullet {
 // A beam under the weapon's muzzle that pierces every monster along it once per shot.
 class LaserBullet : public Bullet {
   public:
-    glm::vec3 linePoints[2] = {glm::vec3(0.0f), glm::vec3(0.0f)};
-    float widthMultiplier = 0.0f;
+    engine::Ref<engine::LineRenderer> line;
     bool isRun = false;
     float widthMax = 2.5f;
     float AppearSpeed = 1.0f;
@@ -143,6 +149,7 @@ class LaserBullet : public Bullet {
     float heat = 0.0f;
     LaserBullet() = default;
     LaserBullet(const LaserBullet& other);
+    void Awake() override;
     void Update() override;
     void Damage();
     void Fire();
@@ -169,6 +176,25 @@ class LaserLightningBullet : public Bullet {
         float size;
     };
     Bolt lastBolt{};
+
+  private:
+    engine::GameObject* SpawnCopyOfSelf();
+};
+
+// A timed particle effect: plays on Fire and stops once it has run DestroyTimeDelay seconds.
+class LightningBullet : public Bullet {
+  public:
+    engine::ObjectRef target;
+    float focus = 1.0f;
+    engine::Ref<engine::ParticleSystem> theParticleSystem;
+    engine::ParticleSystem::MainModule mainModule;
+    std::vector<engine::Particle> particles;
+    float timing = 0.0f;
+    LightningBullet() = default;
+    LightningBullet(const LightningBullet& other) : Bullet(other), focus(other.focus) {}
+    void Start() override;
+    void Update() override;
+    void Fire(engine::GameObject& fireTarget);
 };
 
 // Returns a pooled effect after lifeTime (plus up to one frame).

@@ -11,6 +11,7 @@
 #include "game/combat/ShootEffect.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
+#include "game/services/AudioManager.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -103,6 +104,7 @@ void FireSystem::Update() {
         if (onFrie && aimOver && fireTiming > 1.0f / fireRate) {
             MonsterBase* aimed = target.Get();
             context->Shoot(aimed ? &aimed->transform() : nullptr);
+            if (AudioManager* audio = AudioManager::Existing()) audio->Play(CurrentRecord().audio);
             OnFrieEvent.Invoke(weaponId);
             fireTiming = 0.0f;
             shot = true;

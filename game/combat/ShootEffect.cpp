@@ -4,6 +4,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/lines/LineRenderer.h"
+#include "engine/particles/ParticleSystem.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/FireSystem.h"
 #include "game/core/CoroutineManager.h"
@@ -83,6 +85,7 @@ void Normal::Shoot(FireSystem& fireSystem, engine::Transform*) {
         throw std::runtime_error("no projectile template \"bullet/" + weaponInfoData.bullet + "\"");
     engine::GameObject* obj = SpawnAt(*prefab, MuzzleOf(fireSystem)->transform());
     if (Bullet* bullet = obj->GetComponent<Bullet>()) bullet->damage = damageData;
+    if (auto* ps = obj->GetComponent<engine::ParticleSystem>()) ps->Play();
 }
 
 CollisionShoot::CollisionShoot(const WeaponInfo& record)
@@ -124,8 +127,11 @@ void Laser::Shoot(FireSystem& fireSystem, engine::Transform* target) {
     beam->SetActive(true);
     LaserBullet* laser = beam->GetComponent<LaserBullet>();
     if (!laser) throw std::runtime_error("beam \"" + laserName + "\" has no LaserBullet");
-    laser->linePoints[0] = s;
-    laser->linePoints[1] = glm::vec3(e.x, s.y, e.z);
+    engine::LineRenderer* line = laser->line.Get();
+    if (!line) throw std::runtime_error("beam \"" + laserName + "\" has no line renderer");
+    line->SetPositionCount(2);
+    line->SetPosition(0, s);
+    line->SetPosition(1, glm::vec3(e.x, s.y, e.z));
     laser->damage = damageData;
     laser->isRun = true;
     laser->heat = 0.2f;

@@ -26,6 +26,9 @@ struct Cache {
     int freeGetZS = -1;
     int freeGetZSADSNum = -1;
     int64_t checkInOldLoginTime = -1;
+    bool isTastMonster = false;
+    float isTastFireRate = 0.0f;
+    float isTastDamage = 0.0f;
 };
 
 // The cache is parked among the current world's resources, so it dies with that world and
@@ -233,6 +236,30 @@ int Prefs::GetBoxHaveMan(int id) {
 
 void Prefs::SetBoxHaveMan(int id) {
     Store().SetInt(Keyed("BoxHaveMan", id), 1);
+}
+
+bool Prefs::IsTastMonster() {
+    return Caches().isTastMonster;
+}
+
+void Prefs::SetIsTastMonster(bool value) {
+    Caches().isTastMonster = value;
+}
+
+float Prefs::IsTastfireRate() {
+    return Caches().isTastFireRate;
+}
+
+void Prefs::SetIsTastfireRate(float value) {
+    Caches().isTastFireRate = value;
+}
+
+float Prefs::IsTastdamage() {
+    return Caches().isTastDamage;
+}
+
+void Prefs::SetIsTastdamage(float value) {
+    Caches().isTastDamage = value;
 }
 
 }  // namespace vantrel

@@ -51,6 +51,14 @@ class Prefs {
     static int GetBoxHaveMan(int id);
     // Unlocks for good: there is no way to store 0.
     static void SetBoxHaveMan(int id);
+
+    // Switches of the balancing scene, held for the run only (never stored) and off otherwise.
+    static bool IsTastMonster();
+    static void SetIsTastMonster(bool value);
+    static float IsTastfireRate();
+    static void SetIsTastfireRate(float value);
+    static float IsTastdamage();
+    static void SetIsTastdamage(float value);
 };
 
 }  // namespace vantrel

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/ObjectPool.h"
 #include "game/monsters/MonsterManager.h"
+#include "game/services/AudioManager.h"
 
 namespace vantrel {
 
@@ -81,8 +82,10 @@ void MonsterBase::Die() {
         manager->MonsterRemove(*this);
         manager->OnKillMonster(kind, id, position);
     }
-    // The death cry: about three deaths in ten ("debut_die" once the sound service exists).
+    // The death cry: about three deaths in ten.
     const bool cry = w.random().Range(0, 100) < 30;
+    if (cry)
+        if (AudioManager* audio = AudioManager::Existing()) audio->Play("debut_die");
     if (alive.Get()) deathCry = cry;
 }
 

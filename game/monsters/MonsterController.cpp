@@ -9,6 +9,7 @@
 #include "game/core/ObjectPool.h"
 #include "game/data/Prefs.h"
 #include "game/monsters/MonsterManager.h"
+#include "game/ui/GameSprite.h"
 
 #include <fmt/format.h>
 
@@ -89,19 +90,24 @@ void MonsterController::OnMonsterClear(int type) {
 }
 
 void MonsterController::OnKill(glm::vec3 killPosition) {
-    engine::log::Dev().debug("monster killed at ({}, {}, {})", killPosition.x, killPosition.y,
-                             killPosition.z);
+    if (GameSprite* hud = GameSprite::instance.Get()) hud->CreateJinBi(killPosition);
 }
 
 void MonsterController::OnKillBoss(int type, glm::vec3 killPosition) {
-    engine::log::Dev().debug("boss killed at ({}, {}, {}), drop {}", killPosition.x, killPosition.y,
-                             killPosition.z, type);
+    if (GameSprite* hud = GameSprite::instance.Get()) hud->KillBossRewards(type, killPosition);
 }
 
 // ---------------------------------------------------------------- MonsterTest
 
 void MonsterTest::Awake() {
     Prefs::SetGuide(6);
+}
+
+void MonsterTest::Start() {
+    MonsterController::Start();
+    Prefs::SetIsTastMonster(true);
+    Prefs::SetIsTastfireRate(fireRate);
+    Prefs::SetIsTastdamage(damage);
 }
 
 void MonsterTest::Step() {

@@ -52,6 +52,7 @@ class MonsterTest : public MonsterController {
     MonsterTest(const MonsterTest& other) = default;
 
     void Awake() override;
+    void Start() override;
 
   protected:
     void Step() override;

@@ -1,0 +1,158 @@
+#include "content/panels/TaskPanels.h"
+
+#include "content/ui/Atlases.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/Widgets.h"
+#include "game/ui/PushSprite.h"
+
+#include <string>
+
+namespace vantrel::content {
+
+namespace {
+
+using engine::GameObject;
+namespace eui = engine::ui;
+
+constexpr int kUiLayer = 5;
+const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
+
+GameObject* Widget(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 pos) {
+    GameObject* obj = eui::CreateWidget(parent.world(), name, &parent, size, pos);
+    obj->SetLayer(kUiLayer);
+    return obj;
+}
+
+eui::Image* Picture(GameObject& obj, const eui::SpriteAtlas& atlas, const std::string& sprite,
+                    bool hit = false) {
+    auto* image = obj.AddComponent<eui::Image>();
+    image->SetSprite(atlas, sprite);
+    image->SetRaycastTarget(hit);
+    return image;
+}
+
+eui::Text* Label(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 pos,
+                 std::string text, int fontSize = 28) {
+    GameObject* obj = Widget(parent, name, size, pos);
+    auto* label = obj->AddComponent<eui::Text>(std::move(text));
+    label->SetFontSize(fontSize);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+GameObject* Press(GameObject& parent, const std::string& name, const eui::SpriteAtlas& atlas,
+                  const std::string& sprite, glm::vec2 size, glm::vec2 pos,
+                  const std::string& caption) {
+    GameObject* obj = Widget(parent, name, size, pos);
+    Picture(*obj, atlas, sprite, true);
+    if (!caption.empty()) Label(*obj, "Text", size, {0, 0}, caption, 26);
+    obj->AddComponent<eui::Button>();
+    return obj;
+}
+
+const char* const kTaskNames[] = {"Patrol", "Weapon drill", "Convoy", "Night watch"};
+
+// A row: the task's name and reward on the left; on the right the start button, or the running
+// marker with its countdown, or the collect button; the done marker over the reward.
+GameObject* TaskRow(GameObject& bg, const eui::SpriteAtlas& atlas, int task, float y) {
+    GameObject* row = Widget(bg, std::to_string(task), {560, 140}, {0, y});
+    Picture(*row, atlas, "level");
+    Label(*row, "name", {260, 40}, {-140, 30}, kTaskNames[task], 28);
+    GameObject* reward = Widget(*row, "reward", {200, 50}, {-160, -30});
+    GameObject* icon = Widget(*reward, "icon", {44, 44}, {-60, 0});
+    Picture(*icon, atlas, "m_zuanshi");
+    Label(*reward, "num", {120, 40}, {10, 0},
+          "+" + std::to_string(PushSprite::TaskReward[static_cast<size_t>(task)]), 28);
+
+    Press(*row, "go", atlas, "button1", {180, 90}, {170, 0}, "GO");
+    GameObject* running = Widget(*row, "in", {180, 90}, {170, 0});
+    Picture(*running, atlas, "bar");
+    running->SetActive(false);
+    Press(*row, "get", atlas, "button2", {180, 90}, {170, 0}, "GET")->SetActive(false);
+    GameObject* done = Widget(*row, "done", {70, 70}, {-20, -10});
+    Picture(*done, atlas, "tips1");
+    done->SetActive(false);
+    Label(*row, "time", {200, 40}, {30, 30}, PushSprite::TaskTimeString[static_cast<size_t>(task)],
+          26);
+    return row;
+}
+
+// Each task's little scene on the panel's top strip; the first child is what moves.
+GameObject* TaskScene(GameObject& strip, const eui::SpriteAtlas& sprites,
+                      const eui::SpriteAtlas& weapons, int task) {
+    GameObject* scene = Widget(strip, "action" + std::to_string(task), {560, 160}, {0, 0});
+    GameObject* actor = Widget(*scene, "actor", {80, 80}, {0, 0});
+    switch (task) {
+        case 0:
+            Picture(*actor, sprites, "guang");
+            break;
+        case 1:
+            Picture(*actor, weapons, "1");
+            break;
+        case 2: {
+            Picture(*actor, sprites, "luckjl1");
+            GameObject* find = Widget(*actor, "find", {40, 40}, {0, 0});
+            Picture(*find, sprites, "m_zuanshi");
+            break;
+        }
+        default:
+            Picture(*actor, sprites, "boss");
+            break;
+    }
+    scene->SetActive(false);
+    return scene;
+}
+
+void BuildPushSprite(GameObject& root) {
+    engine::World& world = root.world();
+    RegisterAtlases(world);
+    const auto atlas = world.resources().Load<eui::SpriteAtlas>("Sprites");
+    const auto weapons = world.resources().Load<eui::SpriteAtlas>("SpritesWuqi");
+
+    // The dim covers the screen and takes every tap, so nothing under the panel is pressed.
+    root.SetLayer(kUiLayer);
+    root.AddComponent<eui::RectTransform>()->StretchToParent();
+    root.AddComponent<eui::Image>()->SetColor(kDim);
+    const glm::vec2 size{620, 1040};
+    GameObject* bg = Widget(root, "bg", size, {0, 0});
+    Picture(*bg, *atlas, "panel", true);
+    Label(*bg, "title", {560, 60}, {0, size.y * 0.5f - 50.0f}, "TASKS", 36);
+
+    auto* panel = root.AddComponent<PushSprite>();
+    panel->bg = bg;
+    GameObject* close = Press(*bg, "close", *atlas, "button4", {70, 70},
+                              {size.x * 0.5f - 45.0f, size.y * 0.5f - 45.0f}, "X");
+    panel->closeButton = close->GetComponent<eui::Button>();
+
+    GameObject* strip = Widget(*bg, "actions", {560, 160}, {0, 330});
+    for (int i = 0; i < 4; ++i) {
+        panel->temps.emplace_back(TaskRow(*bg, *atlas, i, 160.0f - 150.0f * i));
+        panel->actions.emplace_back(TaskScene(*strip, *atlas, *weapons, i));
+    }
+
+    GameObject* push = Widget(*bg, "togglePush", {360, 70}, {0, -440});
+    GameObject* box = Widget(*push, "box", {60, 60}, {-140, 0});
+    Picture(*box, *atlas, "level", true);
+    GameObject* check = Widget(*box, "check", {44, 44}, {0, 0});
+    auto* mark = Picture(*check, *atlas, "tips1");
+    Label(*push, "Text", {260, 50}, {40, 0}, "Notify me", 28);
+    auto* toggle = push->AddComponent<eui::Toggle>();
+    toggle->graphic = mark;
+    panel->togglePush = toggle;
+}
+
+}  // namespace
+
+void RegisterTaskPanels(engine::World& world) {
+    world.resources().RegisterTemplate("UI/PushSprite", BuildPushSprite);
+}
+
+}  // namespace vantrel::content

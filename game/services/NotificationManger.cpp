@@ -1,0 +1,51 @@
+#include "game/services/NotificationManger.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/core/DateTimeTicks.h"
+
+namespace vantrel {
+
+engine::Ref<NotificationManger> NotificationManger::instance;
+
+void NotificationManger::Awake() {
+    instance = engine::Ref<NotificationManger>(this);
+}
+
+void NotificationManger::Start() {
+    engine::log::Dev().info("NotificationTest");
+    // Made now so a notification left pending by the last run is shown (or dropped) on time.
+    Notifier();
+}
+
+void NotificationManger::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+engine::Notification NotificationManger::TaskNotificationContent() {
+    engine::Notification n;
+    n.id = kTaskNotificationId;
+    n.title = "Tips!";
+    n.text = "Mission accomplished!";
+    n.color = {255, 68, 68, 255};
+    n.sound = true;
+    n.vibrate = true;
+    n.lights = true;
+    n.smallIcon = "notify_icon_small";
+    n.timing = engine::NotificationTiming::Exact;
+    return n;
+}
+
+double NotificationManger::ClockSeconds() {
+    return static_cast<double>(NowTicks()) / static_cast<double>(kTicksPerSecond);
+}
+
+void NotificationManger::TaskNotification(int seconds) {
+    Notifier().Schedule(TaskNotificationContent(), seconds);
+}
+
+engine::Notifier& NotificationManger::Notifier() {
+    return engine::NotificationSystem::Of(world(), ClockSeconds);
+}
+
+}  // namespace vantrel

@@ -96,6 +96,14 @@ AutoPlayer::AutoPlayer(engine::ScriptHooks hooks) : hooks_(std::move(hooks)) {}
 std::optional<engine::ScriptEvent> AutoPlayer::Choose(engine::World& world) const {
     const CombineController* board = CombineController::instance.Get();
     if (!board) return std::nullopt;
+    if (SpritesManager* panels = SpritesManager::instance.Get()) {
+        // The newest panel is the last child the manager opened.
+        auto& children = panels->gameObject().transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (!(*it)->activeInHierarchy() || panels->OpenPanels().empty()) continue;
+            if (auto path = PanelButton(**it)) return Click(*path);
+        }
+    }
     switch (Prefs::Guide()) {
         case 0:
             return Click("GameSprite/guide1");
@@ -105,14 +113,6 @@ std::optional<engine::ScriptEvent> AutoPlayer::Choose(engine::World& world) cons
             return Drag(3, 11);
         default:
             break;
-    }
-    if (SpritesManager* panels = SpritesManager::instance.Get()) {
-        // The newest panel is the last child the manager opened.
-        auto& children = panels->gameObject().transform().children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if (!(*it)->activeInHierarchy() || panels->OpenPanels().empty()) continue;
-            if (auto path = PanelButton(**it)) return Click(*path);
-        }
     }
     const std::vector<Slot> slots = Slots(*board);
     for (const Slot& s : slots)

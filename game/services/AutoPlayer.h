@@ -1,7 +1,7 @@
 #pragma once
 // The autoplay bot: plays the game the way a player would, through the same pointer input
 // (taps, drags, widget clicks) a script uses. Every half second of game time it picks one
-// action: the tutorial's next step, close an open panel, open a box, fill or upgrade a
+// action: close an open panel, the tutorial's next step, open a box, fill or upgrade a
 // firing position, merge a pair, or buy a weapon when the gold allows.
 #include "engine/run/InputScript.h"
 

@@ -4,6 +4,7 @@
 #include "content/board/BoardContent.h"
 #include "content/effects/EffectContent.h"
 #include "content/combat/RoadContent.h"
+#include "content/panels/RewardPanels.h"
 #include "content/panels/WeaponPanels.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/Atlases.h"
@@ -44,6 +45,7 @@ void RegisterContent(engine::World& world) {
     RegisterAtlases(world);
     RegisterScenes(world);
     RegisterWeaponPanels(world);
+    RegisterRewardPanels(world);
 }
 
 void StartGame(engine::World& world) {

@@ -1,7 +1,6 @@
 // The reward panels in a running game: opened through the panel manager, pressed through the
 // event system, paid through the counters, the board and the advert service on a test network.
 #include "content/Content.h"
-#include "content/panels/RewardPanels.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/HudContent.h"
 #include "engine/ads/AdNetwork.h"
@@ -65,7 +64,6 @@ class RewardWorld {
         world.AddSystem<engine::AnalyticsSystem>(std::make_unique<engine::RecordingAnalytics>());
         world.AddSystem<engine::AdSystem>(world, std::move(fake));
         content::RegisterContent(world);
-        content::RegisterRewardPanels(world);
         Prefs::SetGuide(3);
         if (prefs) prefs();
         if (mode == Mode::Board) {

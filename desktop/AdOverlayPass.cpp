@@ -37,16 +37,21 @@ std::string AdOverlayTitle(const AdOverlay& overlay) {
     return overlay.format == AdFormat::Rewarded ? "Rewarded advert" : "Advert";
 }
 
-std::vector<ui::UiDrawItem> AdOverlayItems(const AdOverlay& overlay, glm::ivec2 screenSize) {
+std::vector<ui::UiDrawItem> AdBannerItems(const AdOverlay& overlay) {
     std::vector<ui::UiDrawItem> items;
-    const glm::vec2 screen(screenSize);
-    const float unit = std::min(screen.x, screen.y);  // text scales with the short side
     if (overlay.banner) {
         const AdRect& b = overlay.bannerRect;
         items.push_back(Rectangle({b.x, b.y}, {b.width, b.height}, {0.93f, 0.93f, 0.88f, 1.0f}));
         items.push_back(Label({b.x, b.y}, {b.width, b.height}, "Advert", b.height * 0.4f,
                               {0.25f, 0.25f, 0.3f, 1.0f}));
     }
+    return items;
+}
+
+std::vector<ui::UiDrawItem> AdCoverItems(const AdOverlay& overlay, glm::ivec2 screenSize) {
+    std::vector<ui::UiDrawItem> items;
+    const glm::vec2 screen(screenSize);
+    const float unit = std::min(screen.x, screen.y);  // text scales with the short side
     if (overlay.fullScreen) {
         items.push_back(Rectangle({0.0f, 0.0f}, screen, {0.04f, 0.04f, 0.07f, 0.96f}));
         const float line = unit * 0.12f;

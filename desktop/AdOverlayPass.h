@@ -16,8 +16,11 @@ class World;
 
 namespace engine::desktop {
 
-// The overlay as UI draw items (screen pixels, bottom-left origin), back to front.
-std::vector<ui::UiDrawItem> AdOverlayItems(const AdOverlay& overlay, glm::ivec2 screen);
+// The overlay as UI draw items (screen pixels, bottom-left origin), back to front. The banner
+// goes under the game's UI, so the counters the HUD keeps at the top stay readable over its
+// strip; the full-screen cover goes over everything.
+std::vector<ui::UiDrawItem> AdBannerItems(const AdOverlay& overlay);
+std::vector<ui::UiDrawItem> AdCoverItems(const AdOverlay& overlay, glm::ivec2 screen);
 // "Rewarded advert" or "Advert", as the cover names it.
 std::string AdOverlayTitle(const AdOverlay& overlay);
 

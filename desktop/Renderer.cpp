@@ -24,8 +24,10 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
         lines_.Draw(world, *camera);
         particles_.Draw(world, *camera);
     }
+    const AdOverlay ad = CurrentAdOverlay(world);
+    ui_.DrawItems(AdBannerItems(ad), drawableSize);
     ui_.Draw(world, drawableSize);
-    ui_.DrawItems(AdOverlayItems(CurrentAdOverlay(world), drawableSize), drawableSize);
+    ui_.DrawItems(AdCoverItems(ad, drawableSize), drawableSize);
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(glm::ivec2 size) const {

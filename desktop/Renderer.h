@@ -1,6 +1,6 @@
 #pragma once
 // Draws one frame of a world: clear to the main camera's background, the mesh pass, lines and
-// trails, particles, the UI, then the advert the ad network is showing. Each pass owns its GL
+// trails, particles, an advert banner, the UI, then a full-screen advert. Each pass owns its GL
 // objects, so new passes slot in without touching the others.
 #include "desktop/LinePass.h"
 #include "desktop/MeshPass.h"

@@ -31,7 +31,7 @@ class UiPass {
     // Needs a current context. Text is left out (and said once) when no font is found.
     bool Init(std::string& error);
     void Draw(World& world, glm::ivec2 screenSize);
-    // Draws items made outside the world's UI (the advert overlay) the same way; call after Draw.
+    // Draws items made outside the world's UI (the advert overlay) the same way.
     void DrawItems(const std::vector<ui::UiDrawItem>& items, glm::ivec2 screenSize);
 
   private:

@@ -42,7 +42,7 @@ TEST_P(Cover, NamesTheKindCountsWholeSecondsUpAndShowsTheClose) {
     overlay.format = GetParam().format;
     overlay.secondsLeft = GetParam().secondsLeft;
     overlay.closeButton = AdCloseButtonRect(screen);
-    const auto items = AdOverlayItems(overlay, screen);
+    const auto items = AdCoverItems(overlay, screen);
     EXPECT_EQ(Texts(items), GetParam().texts);
 
     // The first item covers the window and is nearly opaque; the "X" sits in the close button.
@@ -68,19 +68,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{AdFormat::Interstitial, 0.01f, {"Advert", "1", "X"}},
                       CoverCase{AdFormat::Interstitial, -0.5f, {"Advert", "0", "X"}}));
 
-TEST(Cover, BannerAloneIsAStripAtItsRectAndNothingElse) {
+TEST(Cover, ABannerIsAStripAtItsRectAndNoCover) {
     const glm::ivec2 screen(450, 800);
     AdOverlay overlay;
     overlay.banner = true;
     overlay.bannerRect = AdBannerRect(screen);
-    const auto items = AdOverlayItems(overlay, screen);
+    const auto items = AdBannerItems(overlay);
     ASSERT_EQ(items.size(), 2u);
     const AdRect& r = overlay.bannerRect;
     for (const auto& item : items) {
         EXPECT_EQ(item.screenRect.min, glm::vec2(r.x, r.y));
         EXPECT_EQ(item.screenRect.size, glm::vec2(r.width, r.height));
     }
-    EXPECT_TRUE(AdOverlayItems(AdOverlay{}, screen).empty());
+    EXPECT_TRUE(AdCoverItems(overlay, screen).empty());
+    EXPECT_TRUE(AdBannerItems(AdOverlay{}).empty());
 }
 
 // A world on the test network with one rewarded advert that pays into `rewards`.

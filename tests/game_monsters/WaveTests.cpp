@@ -1,3 +1,4 @@
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -9,9 +10,11 @@
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterController.h"
 #include "game/monsters/MonsterManager.h"
+#include "game/services/AudioManager.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,27 @@ TEST_F(Waves, HitPointsStayInRangeAndAMonsterDiesOnce) {
     EXPECT_EQ(kills, 1);
     m->SetMaxHp(BigInt(-4));
     EXPECT_EQ(m->MaxHp(), 0);
+}
+
+TEST_F(Waves, AboutThreeDeathsInTenCryOut) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "debut_die";
+    clip->length = 0.1f;
+    world.resources().Register<engine::AudioClip>("Audio/debut_die", clip);
+    AudioManager::Instance();
+    world.Step(0.02f);
+    manager->ReadMonster(5);
+    int cries = 0;
+    // The bosses of the 25th call keep the wave open, so every body stays to be asked.
+    for (int i = 0; i < 30; ++i) {
+        MonsterBase* m = manager->SpawnMonster();
+        ASSERT_NE(m, nullptr);
+        m->Hit(BigInt(5));
+        cries += m->deathCry;
+    }
+    EXPECT_EQ(engine::AudioSystem::Of(world).recorder()->CountOf("debut_die"), cries);
+    EXPECT_GE(cries, 3);
+    EXPECT_LE(cries, 18);
 }
 
 TEST_F(Waves, LevelsPastTheTablesRepeatTheLastBlockWithMoreHitPoints) {

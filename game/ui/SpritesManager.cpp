@@ -162,12 +162,20 @@ void SpritesManager::CloseTopPanel() {
         // Its own close button runs what closing means for that panel (rewards, adverts).
         std::vector<engine::ui::Button*> buttons;
         panel->GetComponentsInChildren(buttons, false);
+        std::vector<engine::ui::Button*> usable;
         for (engine::ui::Button* button : buttons) {
-            if (button->gameObject().activeInHierarchy() && button->IsInteractable() &&
-                IsCloseButton(*button)) {
+            if (!button->gameObject().activeInHierarchy() || !button->IsInteractable()) continue;
+            if (IsCloseButton(*button)) {
                 button->OnPointerClick({});
                 return;
             }
+            usable.push_back(button);
+        }
+        // A panel whose one button is its way out (the new weapon's "get", which also
+        // unlocks the firing positions) closes through it, so the key skips nothing.
+        if (usable.size() == 1) {
+            usable.front()->OnPointerClick({});
+            return;
         }
         world().Destroy(panel);
         return;

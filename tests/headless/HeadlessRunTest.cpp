@@ -57,6 +57,7 @@ class HeadlessRun : public ::testing::Test {
 constexpr const char* kTutorial =
     "{\"t\": 2.0, \"click\": \"GameSprite/guide1\"}\n"
     "{\"t\": 3.0, \"drag\": {\"from\": 2, \"to\": 3}}\n"
+    "{\"t\": 4.5, \"key\": \"Escape\"}\n"
     "{\"t\": 5.0, \"drag\": {\"from\": 3, \"to\": 11}}\n"
     "{\"t\": 7.0, \"click\": \"GameSprite/buy\"}\n"
     "{\"t\": 8.0, \"click\": \"GameSprite/buy\"}\n"
@@ -73,6 +74,10 @@ TEST_F(HeadlessRun, TheTutorialByScriptEndsWithAWeaponOnTheFiringLine) {
     EXPECT_EQ(dump["guide"], 3);
     EXPECT_EQ(dump["firingPositions"][0]["weapon"], 2);
     EXPECT_EQ(dump["firingPositions"][0]["firing"], true);
+    // The first merge opened the new-weapon panel; Esc closed it through its button,
+    // which unlocks the second firing position at best weapon level 2.
+    EXPECT_EQ(dump["firingPositions"][1]["unlocked"], true);
+    EXPECT_EQ(dump["panels"].size(), 0u);
     // Per-second output is drawn at the next coin or purchase, so the gold figure may lag.
     EXPECT_FALSE(dump["counters"]["gold"].get<std::string>().empty());
     EXPECT_EQ(dump["counters"]["diamonds"], "0");

@@ -8,6 +8,7 @@
 #include "game/services/AppFlyerServer.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EffectManager.h"
+#include "game/services/NotificationManger.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/UrlController.h"
 
@@ -29,12 +30,14 @@ void BuildStartScene(engine::World& world) {
 }
 
 void BuildServices(engine::World& world) {
-    // Adverts, analytics and attribution live for the whole run, across level scenes.
+    // Adverts, analytics, attribution and task notifications live for the whole run, across
+    // level scenes.
     engine::GameObject* services = world.CreateObject("Services");
     services->AddComponent<DonotDestroy>();
     services->AddComponent<ServicesManager>();
     services->AddComponent<UrlController>();
     services->AddComponent<AppFlyerServer>();
+    services->AddComponent<NotificationManger>();
 }
 
 void BuildLevelScene(engine::World& world, int sceneIndex) {

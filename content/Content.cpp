@@ -5,6 +5,7 @@
 #include "content/effects/EffectContent.h"
 #include "content/combat/RoadContent.h"
 #include "content/panels/RewardPanels.h"
+#include "content/panels/TaskPanels.h"
 #include "content/panels/WeaponPanels.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/Atlases.h"
@@ -46,6 +47,7 @@ void RegisterContent(engine::World& world) {
     RegisterScenes(world);
     RegisterWeaponPanels(world);
     RegisterRewardPanels(world);
+    RegisterTaskPanels(world);
 }
 
 void StartGame(engine::World& world) {

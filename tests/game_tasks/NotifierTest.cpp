@@ -1,0 +1,167 @@
+// The desktop notification scheduler: delivery while the game runs, the pending file across
+// runs, and the notification service missing.
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/notify/DesktopNotifier.h"
+#include "engine/notify/Notifier.h"
+#include "game/services/NotificationManger.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShownLog : engine::NotificationDisplay {
+    explicit ShownLog(std::vector<engine::Notification>* out) : shown(out) {}
+    bool Show(const engine::Notification& n) override {
+        shown->push_back(n);
+        return true;
+    }
+    std::vector<engine::Notification>* shown;
+};
+
+class DesktopNotifierTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vantrel_notify_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A run of the game: the notifier as the last run left its file.
+    std::unique_ptr<engine::DesktopNotifier> Launch() {
+        return std::make_unique<engine::DesktopNotifier>(
+            file(), [this] { return clock; }, std::make_unique<ShownLog>(&shown));
+    }
+    fs::path file() const { return dir / engine::DesktopNotifier::kFileName; }
+
+    fs::path dir;
+    double clock = 1'000.0;
+    std::vector<engine::Notification> shown;
+};
+
+TEST_F(DesktopNotifierTest, ShowsANotificationWhenItComesDueAndNotBefore) {
+    auto notifier = Launch();
+    notifier->Schedule(NotificationManger::TaskNotificationContent(), 295.0);
+    ASSERT_TRUE(fs::exists(file()));
+    clock += 294.9;
+    notifier->Poll();
+    EXPECT_TRUE(shown.empty());
+    clock += 0.2;
+    notifier->Poll();
+    notifier->Poll();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Tips!");
+    EXPECT_EQ(shown[0].text, "Mission accomplished!");
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(DesktopNotifierTest, ANewScheduleOrACancelReplacesThePendingOne) {
+    auto notifier = Launch();
+    engine::Notification other = NotificationManger::TaskNotificationContent();
+    other.id = 4;
+    notifier->Schedule(NotificationManger::TaskNotificationContent(), 10.0);
+    notifier->Schedule(other, 10.0);
+    notifier->Schedule(NotificationManger::TaskNotificationContent(), 50.0);
+    notifier->Cancel(4);
+    clock += 20.0;
+    notifier->Poll();
+    EXPECT_TRUE(shown.empty());
+    clock += 40.0;
+    notifier->Poll();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].id, 3);
+}
+
+TEST_F(DesktopNotifierTest, APendingNotificationOutlivesTheRunButIsNeverShownLate) {
+    struct Case {
+        double closedForSec;
+        bool keptForLater;
+    };
+    for (const Case& c : {Case{100.0, true}, Case{400.0, false}}) {
+        SCOPED_TRACE(c.closedForSec);
+        shown.clear();
+        Launch()->Schedule(NotificationManger::TaskNotificationContent(), 295.0);
+        clock += c.closedForSec;
+        engine::log::Capture capture;
+        auto next = Launch();
+        next->Poll();
+        EXPECT_TRUE(shown.empty());
+        EXPECT_EQ(capture.HasDev("notification 3"), !c.keptForLater);
+        EXPECT_EQ(next->pending().size(), c.keptForLater ? 1u : 0u);
+        EXPECT_EQ(fs::exists(file()), c.keptForLater);
+        clock += 300.0;
+        next->Poll();
+        EXPECT_EQ(shown.size(), c.keptForLater ? 1u : 0u);
+        if (c.keptForLater) {
+            const engine::Notification& n = shown.at(0);
+            EXPECT_EQ(n.color, (engine::NotificationColor{255, 68, 68, 255}));
+            EXPECT_EQ(n.smallIcon, "notify_icon_small");
+            EXPECT_EQ(n.timing, engine::NotificationTiming::Exact);
+        }
+    }
+}
+
+TEST_F(DesktopNotifierTest, ABadPendingFileIsReportedAndKeptAside) {
+    std::ofstream(file()) << R"({"pending":[{"id":3,"due":"later"}]})";
+    engine::log::Capture capture;
+    auto notifier = Launch();
+    EXPECT_TRUE(notifier->pending().empty());
+    EXPECT_TRUE(capture.HasError("entry 0"));
+    EXPECT_TRUE(capture.HasError("\"due\""));
+    EXPECT_TRUE(fs::exists(dir / "notifications.json.bad"));
+    // Still works for this run.
+    notifier->Schedule(NotificationManger::TaskNotificationContent(), 1.0);
+    clock += 2.0;
+    notifier->Poll();
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST(LibnotifyDisplay, WithoutASessionBusSaysSoOnceAndShowsNothing) {
+    const char* was = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    engine::log::Capture capture;
+    {
+        engine::DesktopNotifier notifier(
+            {}, [] { return 0.0; }, std::make_unique<engine::LibnotifyDisplay>());
+        notifier.Schedule(NotificationManger::TaskNotificationContent(), 0.0);
+        notifier.Poll();
+        notifier.Schedule(NotificationManger::TaskNotificationContent(), 0.0);
+        notifier.Poll();
+    }
+    if (saved) ::setenv("DBUS_SESSION_BUS_ADDRESS", saved->c_str(), 1);
+    int lines = 0;
+    for (const std::string& line : capture.DevLines())
+        if (line.find("no session bus") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST(NotificationSystem, AWorldWithoutADataDirectoryRecordsItsNotifications) {
+    engine::World world;
+    engine::log::Capture capture;
+    world.CreateObject("Notifications")->AddComponent<NotificationManger>();
+    world.Step(0.02f);
+    EXPECT_TRUE(capture.HasDev("NotificationTest"));
+    NotificationManger::instance.Get()->TaskNotification(295);
+    auto* recording = dynamic_cast<engine::RecordingNotifier*>(
+        &world.GetSystem<engine::NotificationSystem>()->notifier());
+    ASSERT_NE(recording, nullptr);
+    ASSERT_NE(recording->Pending(3), nullptr);
+    EXPECT_DOUBLE_EQ(recording->Pending(3)->afterSec, 295.0);
+}
+
+}  // namespace
+}  // namespace vantrel

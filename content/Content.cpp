@@ -5,6 +5,7 @@
 #include "content/effects/EffectContent.h"
 #include "content/combat/RoadContent.h"
 #include "content/panels/RewardPanels.h"
+#include "content/panels/StorePanels.h"
 #include "content/panels/TaskPanels.h"
 #include "content/panels/WeaponPanels.h"
 #include "content/scenes/Scenes.h"
@@ -47,6 +48,7 @@ void RegisterContent(engine::World& world) {
     RegisterScenes(world);
     RegisterWeaponPanels(world);
     RegisterRewardPanels(world);
+    RegisterStorePanels(world);
     RegisterTaskPanels(world);
 }
 

@@ -11,11 +11,13 @@
 #include "game/core/TimeManager.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/ui/FireSpirte.h"
 #include "game/ui/FreeUpGradeSprite.h"
 #include "game/ui/KTXMove.h"
 #include "game/ui/KTXSptire.h"
 #include "game/ui/OpenRedBoxSprite.h"
 #include "game/ui/RecoverSprite.h"
+#include "game/ui/UnlockPlayerSprite.h"
 
 #include <algorithm>
 #include <cctype>
@@ -202,12 +204,15 @@ void SpritesManager::CompoundWeapons() {
     OpenPanel(compoundWeapons, "compoundWeapons");
 }
 
-void SpritesManager::UpFire(bool /*isDelect*/) {
-    OpenPanel("UI/Fire");
+void SpritesManager::UpFire(bool isDelect) {
+    engine::GameObject* panel = OpenPanel("UI/Fire");
+    if (!panel || !isDelect) return;
+    if (auto* fire = panel->GetComponent<FireSpirte>()) fire->DelectFire();
 }
 
-void SpritesManager::UnlockPlay(int /*pos*/, bool /*_is*/) {
-    OpenPanel("UI/UnlockPlay");
+void SpritesManager::UnlockPlay(int pos, bool _is) {
+    if (engine::GameObject* panel = OpenPanel("UI/UnlockPlay"))
+        if (auto* unlock = panel->GetComponent<UnlockPlayerSprite>()) unlock->InitData(pos, _is);
 }
 
 void SpritesManager::UnlockAutoPlay() {

@@ -1,0 +1,189 @@
+#include "content/panels/StorePanels.h"
+
+#include "content/ui/Atlases.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
+#include "game/ui/FireSpirte.h"
+#include "game/ui/StoreSprite.h"
+#include "game/ui/UnlockPlayerAutoSprite.h"
+#include "game/ui/UnlockPlayerSprite.h"
+
+#include <memory>
+#include <string>
+
+namespace vantrel::content {
+
+namespace {
+
+using engine::GameObject;
+namespace eui = engine::ui;
+
+constexpr int kUiLayer = 5;
+const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
+
+GameObject* Widget(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 pos) {
+    GameObject* obj = eui::CreateWidget(parent.world(), name, &parent, size, pos);
+    obj->SetLayer(kUiLayer);
+    return obj;
+}
+
+eui::Image* Picture(GameObject& obj, const eui::SpriteAtlas& atlas, const std::string& sprite,
+                    bool hit = false) {
+    auto* image = obj.AddComponent<eui::Image>();
+    image->SetSprite(atlas, sprite);
+    image->SetRaycastTarget(hit);
+    return image;
+}
+
+eui::Text* Label(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 pos,
+                 std::string text, int fontSize = 28) {
+    GameObject* obj = Widget(parent, name, size, pos);
+    auto* label = obj->AddComponent<eui::Text>(std::move(text));
+    label->SetFontSize(fontSize);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+eui::Button* Press(GameObject& parent, const std::string& name, const eui::SpriteAtlas& atlas,
+                   const std::string& sprite, glm::vec2 size, glm::vec2 pos,
+                   const std::string& caption) {
+    GameObject* obj = Widget(parent, name, size, pos);
+    Picture(*obj, atlas, sprite, true);
+    if (!caption.empty()) Label(*obj, "Text", size, {0, 0}, caption, 26);
+    return obj->AddComponent<eui::Button>();
+}
+
+// The panel root covers the screen with a dim that takes every tap, so nothing under the
+// panel can be pressed through it; the body sits in the middle.
+GameObject* Body(GameObject& root, const eui::SpriteAtlas& atlas, glm::vec2 size,
+                 const std::string& title) {
+    root.SetLayer(kUiLayer);
+    root.AddComponent<eui::RectTransform>()->StretchToParent();
+    root.AddComponent<eui::Image>()->SetColor(kDim);
+    GameObject* bg = Widget(root, "bg", size, {0, 0});
+    Picture(*bg, atlas, "panel", true);
+    Label(*bg, "title", {size.x - 40.0f, 60}, {0, size.y * 0.5f - 50.0f}, title, 36);
+    return bg;
+}
+
+eui::Button* CloseButton(GameObject& bg, const eui::SpriteAtlas& atlas, glm::vec2 bodySize) {
+    return Press(bg, "close", atlas, "button4", {70, 70},
+                 {bodySize.x * 0.5f - 45.0f, bodySize.y * 0.5f - 45.0f}, "X");
+}
+
+std::shared_ptr<eui::SpriteAtlas> Sprites(engine::World& world) {
+    RegisterAtlases(world);
+    return world.resources().Load<eui::SpriteAtlas>("Sprites");
+}
+
+void BuildStore(GameObject& root) {
+    const auto atlas = Sprites(root.world());
+    const glm::vec2 size{600, 820};
+    GameObject* bg = Body(root, *atlas, size, "STORE");
+    auto* store = root.AddComponent<StoreSprite>();
+    store->bg = bg;
+    store->closeButton = CloseButton(*bg, *atlas, size);
+
+    eui::Button* free = Press(*bg, "free", *atlas, "button1", {420, 110}, {0, 230},
+                              "FREE  +" + std::to_string(StoreSprite::kFreeZS));
+    store->free = &free->gameObject();
+    store->ads = Press(*bg, "ads", *atlas, "button3", {420, 110}, {0, 90},
+                       "WATCH  +" + std::to_string(StoreSprite::kAdvertZS));
+
+    Label(*bg, "giftText", {520, 40}, {0, -20},
+          "Watch 3 adverts for " + std::to_string(StoreSprite::kThreeAdvertZS), 26);
+    store->num = Label(*bg, "num", {200, 40}, {0, -70}, StoreGiftCountText(0), 30);
+    store->ads2 = Press(*bg, "ads2", *atlas, "button3", {420, 110}, {0, -160}, "WATCH");
+    eui::Button* free2 = Press(*bg, "free2", *atlas, "button2", {420, 110}, {0, -300},
+                               "CLAIM  +" + std::to_string(StoreSprite::kThreeAdvertZS));
+    store->free2 = &free2->gameObject();
+    store->free2->SetActive(false);
+}
+
+void BuildFire(GameObject& root) {
+    const auto atlas = Sprites(root.world());
+    const glm::vec2 size{620, 860};
+    GameObject* bg = Body(root, *atlas, size, "FIRE SPEED x2");
+    auto* fire = root.AddComponent<FireSpirte>();
+    fire->bg = bg;
+    fire->closeButton = CloseButton(*bg, *atlas, size);
+
+    // The dial turns about its foot.
+    GameObject* dialBase = Widget(*bg, "dial", {240, 240}, {0, 200});
+    Picture(*dialBase, *atlas, "guang");
+    GameObject* dial = Widget(*dialBase, "jiantou", {24, 110}, {0, 0});
+    dial->GetComponent<eui::RectTransform>()->pivot = {0.5f, 0.0f};
+    dial->AddComponent<eui::Image>()->SetColor({1.0f, 0.45f, 0.15f, 1.0f});
+    dial->GetComponent<eui::Image>()->SetRaycastTarget(false);
+    fire->jiantou = dial;
+
+    GameObject* grade = Widget(*bg, "grade", {540, 70}, {0, 30});
+    for (int i = 0; i < FireSpirte::kTopGrade; ++i) {
+        GameObject* slot = Widget(*grade, std::to_string(i), {70, 70}, {-225.0f + 90.0f * i, 0});
+        Picture(*slot, *atlas, "level");
+        GameObject* pip = Widget(*slot, "pip", {50, 50}, {0, 0});
+        Picture(*pip, *atlas, "tips1");
+        pip->SetActive(false);
+    }
+    fire->grade = grade;
+
+    GameObject* box = Widget(*bg, "box", {120, 120}, {0, -90});
+    GameObject* chest = Widget(*box, "chest", {110, 110}, {0, 0});
+    Picture(*chest, *atlas, "luckjl2", true);
+    chest->AddComponent<eui::Button>();
+    Label(*chest, "Text", {110, 36}, {0, -60}, "+" + std::to_string(FireSpirte::kChestZS), 24);
+    chest->SetActive(false);
+    fire->box = box;
+
+    fire->time = Label(*bg, "time", {300, 40}, {0, -180}, "", 30);
+    fire->buyButton = Press(*bg, "buy", *atlas, "button1", {240, 110}, {-140, -320},
+                            std::to_string(FireSpirte::kPrice) + " DIAMONDS");
+    fire->adsButton = Press(*bg, "ads", *atlas, "button3", {240, 110}, {140, -320}, "WATCH");
+}
+
+void BuildUnlock(GameObject& root) {
+    const auto atlas = Sprites(root.world());
+    const glm::vec2 size{560, 600};
+    GameObject* bg = Body(root, *atlas, size, "NEW FIRING POSITION");
+    auto* unlock = root.AddComponent<UnlockPlayerSprite>();
+    unlock->bg = bg;
+    unlock->closeButton = CloseButton(*bg, *atlas, size);
+    Label(*bg, "info", {480, 80}, {0, 60}, "One more soldier on the firing line", 26);
+    eui::Button* buy = Press(*bg, "buy", *atlas, "button1", {300, 110}, {0, -150}, "");
+    GameObject* icon = Widget(buy->gameObject(), "icon", {50, 50}, {-60, 0});
+    Picture(*icon, *atlas, "m_zuanshi");
+    Label(buy->gameObject(), "num", {140, 40}, {30, 0},
+          std::to_string(UnlockPlayerSprite::Price(16)), 30);
+    unlock->buy = &buy->gameObject();
+    unlock->buy->SetActive(false);
+}
+
+void BuildUnlockNotice(GameObject& root) {
+    const auto atlas = Sprites(root.world());
+    root.SetLayer(kUiLayer);
+    root.AddComponent<eui::RectTransform>()->StretchToParent();
+    // A notice, not a question: only its own body takes taps, the screen stays playable.
+    GameObject* bg = Widget(root, "bg", {520, 160}, {0, 200});
+    Picture(*bg, *atlas, "panel", true);
+    Label(*bg, "Text", {480, 60}, {0, 0}, "A firing position is unlocked!", 28);
+    root.AddComponent<UnlockPlayerAutoSprite>()->bg = bg;
+}
+
+}  // namespace
+
+void RegisterStorePanels(engine::World& world) {
+    engine::Resources& res = world.resources();
+    res.RegisterTemplate("UI/StoreSprite", BuildStore);
+    res.RegisterTemplate("UI/Fire", BuildFire);
+    res.RegisterTemplate("UI/UnlockPlay", BuildUnlock);
+    res.RegisterTemplate("UI/UnlockPlayAuto", BuildUnlockNotice);
+}
+
+}  // namespace vantrel::content

@@ -1,0 +1,64 @@
+#pragma once
+// The fire speed-up panel: buys boost grades for the firing line with diamonds or adverts,
+// shows the grade as pips and a dial, counts the boost down and pays a bonus chest at the top
+// grade.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/core/CountDownManager.h"
+
+#include <memory>
+
+namespace engine::ui {
+class Button;
+class Text;
+}  // namespace engine::ui
+
+namespace vantrel {
+
+class CombineController;
+
+class FireSpirte : public engine::Component {
+  public:
+    static constexpr int kPrice = 3;
+    static constexpr int kTopGrade = 6;  // diamonds buy up to here; the chest is paid here
+    static constexpr int kChestZS = 6;
+    static constexpr float kDialStepDeg = -40.0f;  // per grade when the panel opens
+    static constexpr float kDialTurnDeg = -42.0f;  // per boost bought while open
+    static constexpr float kSelfCloseSec = 7.0f;
+
+    engine::ObjectRef jiantou;           // the dial
+    engine::ObjectRef grade;             // six pip slots, each with its pip as first child
+    engine::ObjectRef box;               // chest slot, the chest as first child
+    engine::Ref<engine::ui::Text> time;  // boost time left
+    engine::ObjectRef bg;                // the body that pops in
+    std::unique_ptr<CountDownManager> countBuffTimemin;  // ticks with `this` bound
+    engine::Ref<engine::ui::Button> buyButton;
+    engine::Ref<engine::ui::Button> adsButton;
+    engine::Ref<engine::ui::Button> closeButton;
+
+    FireSpirte() = default;
+    // Layout only: a copy starts without a countdown.
+    FireSpirte(const FireSpirte& other);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void Buy();
+    void AdsBuy();
+    void OpenBox();
+    void DelectFire();
+    void CloseWindows();
+
+    // End of the panel's countdown.
+    void CoutTimeCall();
+
+  private:
+    // One boost grade more, with its tip; the open panel redraws.
+    static void GrantBoost(CombineController& board, FireSpirte* panel);
+    void InitTime();
+    void UpdateGrade();
+    void TurnDial();
+};
+
+}  // namespace vantrel

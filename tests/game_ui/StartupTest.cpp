@@ -105,18 +105,24 @@ TEST(Airdrop, ShownAt180sThenEvery200s) {
 }
 
 TEST(Panels, MissingTemplateIsReportedOnceAndOpensNothing) {
-    GameWorld g;
-    g.Start();
+    // A world without the panels' content: every template the manager asks for is missing.
+    engine::World world;
     engine::log::Capture capture;
-    g.panels().UpFire(false);
-    g.panels().UpFire(true);
-    g.panels().Store();
+    SpritesManager* panels = nullptr;
+    world.Build([&] {
+        panels = world.CreateObject("SpritesManager")->AddComponent<SpritesManager>();
+        panels->isTest = true;
+    });
+    world.Step(kFrame);
+    panels->UpFire(false);
+    panels->UpFire(true);
+    panels->Store();
     int fireLines = 0;
     for (const std::string& line : capture.ErrorLines())
         if (line.find("UI/Fire") != std::string::npos) ++fireLines;
     EXPECT_EQ(fireLines, 1);
-    EXPECT_TRUE(g.panels().OpenPanels().empty());
-    EXPECT_FALSE(g.panels().store);
+    EXPECT_TRUE(panels->OpenPanels().empty());
+    EXPECT_FALSE(panels->store);
 }
 
 TEST(Panels, StoreOpensOnce) {

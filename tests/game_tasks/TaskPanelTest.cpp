@@ -294,5 +294,22 @@ TEST(TaskPanel, BadSavedTaskStateIsReportedAndTheTasksStayUsable) {
     EXPECT_EQ(TaskWorld::Time(*panel, 3), "08:00:00");
 }
 
+TEST(TaskPanel, TheHudsTaskButtonOpensItInTheRunningGame) {
+    SetTicksSource([] { return kStart; });
+    engine::World world;
+    content::RegisterContent(world);
+    Prefs::SetGuide(3);
+    content::StartGame(world);
+    for (int i = 0; i < 30; ++i) world.Step(kFrame);
+    ASSERT_NE(NotificationManger::instance.Get(), nullptr);
+    engine::GameObject* button = world.Find("task");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(TaskWorld::Press(*button));
+    world.Step(kFrame);
+    EXPECT_EQ(SpritesManager::instance.Get()->OpenPanels(),
+              std::vector<std::string>{"UI/PushSprite"});
+    SetTicksSource({});
+}
+
 }  // namespace
 }  // namespace vantrel

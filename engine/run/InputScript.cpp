@@ -72,11 +72,16 @@ bool ParseInputScript(std::istream& in, std::vector<ScriptEvent>& out, ScriptErr
         } else if (j.contains("drag")) {
             e.kind = ScriptEvent::Kind::Drag;
             const auto& v = j["drag"];
-            if (!v.is_object() || !v.contains("from") || !v.contains("to") ||
-                !v["from"].is_number_integer() || !v["to"].is_number_integer())
-                return fail("\"drag\" needs {\"from\": N, \"to\": M}");
+            const bool toSlot = v.is_object() && v.contains("to") && v["to"].is_number_integer();
+            const bool toWidget =
+                v.is_object() && v.contains("toWidget") && v["toWidget"].is_string();
+            if (!v.is_object() || !v.contains("from") || !v["from"].is_number_integer() ||
+                toSlot == toWidget)
+                return fail(
+                    "\"drag\" needs {\"from\": N, \"to\": M} or {\"from\": N, \"toWidget\": PATH}");
             e.from = v["from"].get<int>();
-            e.to = v["to"].get<int>();
+            if (toSlot) e.to = v["to"].get<int>();
+            if (toWidget) e.text = v["toWidget"].get<std::string>();
         } else if (j.contains("click")) {
             e.kind = ScriptEvent::Kind::Click;
             if (!j["click"].is_string()) return fail("\"click\" needs an object path");
@@ -95,14 +100,15 @@ bool ParseInputScript(std::istream& in, std::vector<ScriptEvent>& out, ScriptErr
     return true;
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, ScriptHooks hooks)
-    : events_(std::move(events)), hooks_(std::move(hooks)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, ScriptHooks hooks, bool reportMissing)
+    : events_(std::move(events)), hooks_(std::move(hooks)), reportMissing_(reportMissing) {}
 
 void ScriptPlayer::Expand(World& world, const ScriptEvent& e) {
     using K = Input::EventKind;
     auto slot = [&](int n) -> std::optional<glm::vec2> {
         auto p = hooks_.slotPoint ? hooks_.slotPoint(n) : std::nullopt;
-        if (!p) log::Error().error("Script at t={}: no slot {} on the board", e.t, n);
+        if (!p && reportMissing_)
+            log::Error().error("Script at t={}: no slot {} on the board", e.t, n);
         return p;
     };
     switch (e.kind) {
@@ -127,6 +133,14 @@ void ScriptPlayer::Expand(World& world, const ScriptEvent& e) {
             break;
         case ScriptEvent::Kind::Drag: {
             auto a = slot(e.from);
+            if (a && !e.text.empty()) {
+                // The target may only show once the drag has begun (the sell area).
+                pending_.push_back({e.t, static_cast<int>(K::Press), *a, {}, {}});
+                pending_.push_back({e.t + kStepSec, static_cast<int>(K::Move), *a, {}, e.text});
+                pending_.push_back(
+                    {e.t + 2 * kStepSec, static_cast<int>(K::Release), *a, {}, e.text});
+                break;
+            }
             auto b = slot(e.to);
             if (a && b) {
                 pending_.push_back({e.t, static_cast<int>(K::Press), *a, {}});
@@ -140,7 +154,8 @@ void ScriptPlayer::Expand(World& world, const ScriptEvent& e) {
         case ScriptEvent::Kind::Click: {
             auto p = hooks_.widgetPoint ? hooks_.widgetPoint(e.text) : std::nullopt;
             if (!p) {
-                log::Error().error("Script at t={}: no widget \"{}\" to click", e.t, e.text);
+                if (reportMissing_)
+                    log::Error().error("Script at t={}: no widget \"{}\" to click", e.t, e.text);
                 break;
             }
             pending_.push_back({e.t, static_cast<int>(K::Press), *p, {}});
@@ -165,7 +180,14 @@ void ScriptPlayer::BeforeFrame(World& world) {
         // One press or release per frame, so the game sees each of them.
         if (pointer && pointerThisFrame) break;
         pointerThisFrame |= pointer;
-        world.input().Queue({kind, r.point, r.key});
+        glm::vec2 point = r.point;
+        if (!r.widget.empty()) {
+            auto p = hooks_.widgetPoint ? hooks_.widgetPoint(r.widget) : std::nullopt;
+            if (!p && reportMissing_ && kind == Input::EventKind::Release)
+                log::Error().error("Script at t={}: no widget \"{}\" to drag onto", r.t, r.widget);
+            if (p) point = *p;
+        }
+        world.input().Queue({kind, point, r.key});
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(used));
 }

@@ -4,6 +4,8 @@
 //   700]}
 //   {"t": 1.0, "tap": {"slot": 3}}   {"t": 2.0, "drag": {"from": 2, "to": 3}}
 //   {"t": 3.0, "click": "GameSprite/buy"}   {"t": 4.0, "key": "Escape"}
+//   {"t": 5.0, "drag": {"from": 4, "toWidget": "GameSprite/delect"}}  (onto a widget shown by the
+//   drag)
 // Screen points are pixels of the 720 x 1280 reference screen, origin at the top-left as a
 // tester reads a screenshot; they are turned into the engine's bottom-left pixels on play.
 // Slots and widgets are resolved by the game through the hooks, at the moment they play.
@@ -26,7 +28,7 @@ struct ScriptEvent {
     Kind kind = Kind::Press;
     glm::vec2 point{0.0f};  // reference-screen pixels, top-left origin
     int slot = 0, from = 0, to = 0;
-    std::string text;  // key name or widget path
+    std::string text;  // key name, widget path, or a drag's target widget
 };
 
 struct ScriptError {
@@ -48,7 +50,9 @@ struct ScriptHooks {
 // Feeds due events into the world's input before each frame.
 class ScriptPlayer {
   public:
-    ScriptPlayer(std::vector<ScriptEvent> events, ScriptHooks hooks);
+    // A tester's script reports what it cannot find; a bot that acts on what it sees and
+    // simply tries again later does not (reportMissing false).
+    ScriptPlayer(std::vector<ScriptEvent> events, ScriptHooks hooks, bool reportMissing = true);
     void BeforeFrame(World& world);
     bool finished() const { return next_ >= events_.size() && pending_.empty(); }
 
@@ -58,11 +62,13 @@ class ScriptPlayer {
         int kind;  // Input::EventKind
         glm::vec2 point;
         std::string key;
+        std::string widget;  // when set, the point is the widget's, found as the event plays
     };
     void Expand(World& world, const ScriptEvent& e);
 
     std::vector<ScriptEvent> events_;
     ScriptHooks hooks_;
+    bool reportMissing_ = true;
     size_t next_ = 0;
     std::vector<Raw> pending_;  // taps and drags spread over the following frames
 };

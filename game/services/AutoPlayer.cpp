@@ -75,6 +75,14 @@ engine::ScriptEvent Drag(int from, int to) {
     return e;
 }
 
+engine::ScriptEvent SellDrag(int from) {
+    engine::ScriptEvent e;
+    e.kind = engine::ScriptEvent::Kind::Drag;
+    e.from = from;
+    e.text = "GameSprite/delect";
+    return e;
+}
+
 engine::ScriptEvent Tap(int slot) {
     engine::ScriptEvent e;
     e.kind = engine::ScriptEvent::Kind::Tap;
@@ -148,6 +156,15 @@ std::optional<engine::ScriptEvent> AutoPlayer::Choose(engine::World& world) cons
         if (board->HaveWeaponPos() && Prefs::UserJB().CompareGoldCount(hud->OfferedPrice()))
             return Click("GameSprite/buy");
     }
+    // A full board with nothing to merge: the weakest waiting weapon makes room.
+    if (!board->HaveWeaponPos()) {
+        const Slot* weakest = nullptr;
+        for (const Slot& s : slots)
+            if (!s.firing && s.platform->HoldsWeapon() &&
+                (!weakest || s.platform->level < weakest->platform->level))
+                weakest = &s;
+        if (weakest) return SellDrag(weakest->number);
+    }
     (void)world;
     return std::nullopt;
 }
@@ -163,7 +180,7 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
     std::optional<engine::ScriptEvent> e = Choose(world);
     if (!e) return;
     e->t = world.time().time;
-    action_.emplace(std::vector<engine::ScriptEvent>{*e}, hooks_);
+    action_.emplace(std::vector<engine::ScriptEvent>{*e}, hooks_, false);
     action_->BeforeFrame(world);
 }
 

@@ -2,7 +2,8 @@
 // The autoplay bot: plays the game the way a player would, through the same pointer input
 // (taps, drags, widget clicks) a script uses. Every half second of game time it picks one
 // action: close an open panel, the tutorial's next step, open a box, fill or upgrade a
-// firing position, merge a pair, or buy a weapon when the gold allows.
+// firing position, merge a pair, buy a weapon when the gold allows, or sell the weakest
+// weapon when the board is full.
 #include "engine/run/InputScript.h"
 
 #include <optional>

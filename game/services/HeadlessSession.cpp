@@ -15,12 +15,29 @@
 #include "game/services/StateDump.h"
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 namespace vantrel {
 namespace {
+
+constexpr double kProgressEverySec = 60.0;
+
+// Game time, level, best weapon level, gold, diamonds and live monsters.
+std::string ProgressLine(engine::World& world) {
+    const nlohmann::ordered_json d = DumpState(world);
+    const long long seconds = static_cast<long long>(world.time().unscaledTime + 0.5);
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return std::string("[") + clock + "] level " + std::to_string(d["userLevel"].get<int>()) +
+           ", best weapon " + std::to_string(d["userWeaponLevel"].get<int>()) + ", gold " +
+           d["gold"]["text"].get<std::string>() + ", diamonds " +
+           std::to_string(d["diamonds"].get<int>()) + ", monsters " +
+           std::to_string(d["monsters"].size()) + ", scene " + d["scene"].get<std::string>();
+}
 
 bool ParseInt(std::string_view text, int& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -165,8 +182,15 @@ int RunHeadlessSession(engine::World& world, const HeadlessArgs& args, std::ostr
     std::optional<AutoPlayer> bot;
     if (args.autoplay) bot.emplace(GameScriptHooks(world));
     double nextDump = args.dumpEverySec;
+    double nextProgress = kProgressEverySec;
     bool first = true;
-    const auto summary = engine::RunHeadless(world, args.run, &progress, [&](engine::World& w) {
+    engine::HeadlessOptions run = args.run;
+    run.progressEverySec = 0.0;  // the game's own line below says more
+    const auto summary = engine::RunHeadless(world, run, &progress, [&](engine::World& w) {
+        if (w.time().unscaledTime + 1e-6 >= nextProgress) {
+            nextProgress += kProgressEverySec;
+            progress << ProgressLine(w) << "\n";
+        }
         // The previous frame's input is still readable here.
         if (recorder && !first) recorder->AfterInput(w);
         first = false;

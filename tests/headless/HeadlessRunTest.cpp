@@ -115,6 +115,20 @@ TEST_F(HeadlessRun, ARecordedRunReplaysToTheSameState) {
     EXPECT_EQ(recorded, replayed);
 }
 
+TEST_F(HeadlessRun, HalfAnHourOfAutoplayFromNothingPassesTheTutorialAndClimbs) {
+    ASSERT_EQ(Run("--data-dir " + Dir("bot") + " --seed 1 --run-for 1800 --autoplay --dump-state " +
+                  Dir("bot.json")),
+              0)
+        << printed;
+    const auto dump = nlohmann::json::parse(Read(root / "bot.json"));
+    EXPECT_EQ(dump["guide"], 3);
+    EXPECT_GE(dump["userLevel"].get<int>(), 5);
+    EXPECT_GE(dump["userWeaponLevel"].get<int>(), 5);
+    EXPECT_EQ(dump["errors"], 0) << Read(root / "bot" / "errors.log");
+    // A progress line each game minute.
+    EXPECT_NE(printed.find("[0:29:00] level "), std::string::npos) << printed;
+}
+
 TEST_F(HeadlessRun, PrefsAreWrittenBeforeTheStart) {
     ASSERT_EQ(Run("--data-dir " + Dir("p") +
                   " --run-for 3 --pref guide=3 --pref UserZS=500 "

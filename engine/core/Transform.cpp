@@ -30,7 +30,7 @@ glm::vec3 Transform::localEulerAngles() const {
     return QuatToEuler(localRotation_);
 }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
-    localRotation_ = EulerToQuat(degrees);
+    SetLocalRotation(EulerToQuat(degrees));
 }
 
 glm::mat4 Transform::localToWorld() const {
@@ -60,6 +60,7 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(glm::vec3 p) {
+    NoteChange();
     if (!parent_) {
         localPosition_ = p;
         return;
@@ -68,6 +69,7 @@ void Transform::SetPosition(glm::vec3 p) {
 }
 
 void Transform::SetRotation(glm::quat r) {
+    NoteChange();
     if (!parent_) {
         localRotation_ = glm::normalize(r);
         return;
@@ -110,7 +112,7 @@ void Transform::Rotate(glm::vec3 eulerDegrees, bool worldSpace) {
     if (worldSpace)
         SetRotation(r * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * r);
+        SetLocalRotation(localRotation_ * r);
 }
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
@@ -126,6 +128,7 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 
 void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
+    NoteChange();
     for (GameObject* p = parent; p; p = p->transform().parent_)
         if (p == owner_) return;  // would make a cycle
     const glm::vec3 pos = position();

@@ -5,6 +5,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,9 +24,18 @@ class Transform {
     glm::vec3 localPosition() const { return localPosition_; }
     glm::quat localRotation() const { return localRotation_; }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        NoteChange();
+    }
+    void SetLocalRotation(glm::quat r) {
+        localRotation_ = glm::normalize(r);
+        NoteChange();
+    }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        NoteChange();
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -70,6 +80,11 @@ class Transform {
     GameObject* root() const;
     bool IsChildOf(const GameObject& other) const;
 
+    // Counts every change of any placement, parent, layer or activity in the process, so a
+    // system that mirrors transforms (physics) can skip its sync when nothing moved.
+    static uint64_t ChangeCount() { return changes_; }
+    static void NoteChange() { ++changes_; }
+
   private:
     friend class World;
     GameObject* owner_;
@@ -78,6 +93,7 @@ class Transform {
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    inline static uint64_t changes_ = 0;
 };
 
 // Euler angles (degrees, Z then X then Y) to a rotation and back.

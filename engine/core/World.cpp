@@ -116,6 +116,7 @@ size_t World::ObjectCount() const {
 }
 
 void World::AttachComponent(GameObject& obj, Component* comp, const ComponentType& type) {
+    Transform::NoteChange();
     comp->owner_ = &obj;
     comp->type_ = &type;
     uint32_t index;
@@ -176,6 +177,7 @@ void World::Disable(Component& comp) {
 
 void World::SetComponentEnabled(Component& comp, bool enabled) {
     if (comp.enabled_ == enabled) return;
+    Transform::NoteChange();
     comp.enabled_ = enabled;
     if (!comp.awake_) return;
     if (enabled && comp.owner_->activeInHierarchy_)
@@ -185,6 +187,7 @@ void World::SetComponentEnabled(Component& comp, bool enabled) {
 }
 
 void World::SetActive(GameObject& obj, bool active) {
+    Transform::NoteChange();
     obj.activeSelf_ = active;
     GameObject* parent = obj.transform_.parent_;
     RefreshActive(obj, parent ? parent->activeInHierarchy_ : true);
@@ -332,12 +335,14 @@ void World::Destroy(GameObject* obj) {
     }
     destroyQueue_.push_back(obj);
     obj->destroyRequested_ = true;
+    Transform::NoteChange();
     if (!inFrame_) FlushDestroyed();
 }
 
 void World::Destroy(Component* comp) {
     if (!comp || comp->destroyRequested_) return;
     comp->destroyRequested_ = true;
+    Transform::NoteChange();
     componentDestroyQueue_.push_back(comp);
     if (!inFrame_) FlushDestroyed();
 }
@@ -348,6 +353,7 @@ void World::DestroyImmediate(GameObject* obj) {
 }
 
 void World::DestroyTree(GameObject& obj) {
+    Transform::NoteChange();
     // Pass 1: every hook of the tree runs while the whole tree still exists.
     std::vector<GameObject*> tree;
     std::vector<GameObject*> stack{&obj};

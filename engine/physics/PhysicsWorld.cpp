@@ -192,6 +192,7 @@ struct PhysicsWorld::Impl {
     std::vector<Entry*> list;
     bool listDirty = false;
     bool matrixDirty = false;
+    uint64_t syncedAt = ~uint64_t{0};  // Transform::ChangeCount() at the last sync
     std::unordered_set<PairKey, PairKeyHash> touching;
 
     Impl() { world.getPairCache()->setOverlapFilterCallback(&filter); }
@@ -466,6 +467,8 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb) {
 
 void PhysicsWorld::SyncTransforms() {
     Impl& im = *impl_;
+    // Most queries of a frame see the same placements: sync only after something changed.
+    if (!im.matrixDirty && !im.listDirty && im.syncedAt == Transform::ChangeCount()) return;
     if (im.matrixDirty) {
         im.matrixDirty = false;
         for (Entry* e : im.List())
@@ -506,6 +509,7 @@ void PhysicsWorld::SyncTransforms() {
         }
     }
     for (GameObject* o : rescaled) Rebuild(*o);
+    im.syncedAt = Transform::ChangeCount();
 }
 
 // ------------------------------------------------------------------------------ step

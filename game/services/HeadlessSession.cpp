@@ -4,6 +4,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/notify/Notifier.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -178,6 +179,9 @@ int RunHeadlessSession(engine::World& world, const HeadlessArgs& args, std::ostr
         }
         recorder = std::make_unique<engine::ScriptRecorder>(*recordFile);
     }
+    // Headless runs record their notifications instead of showing them on the desktop.
+    if (!world.GetSystem<engine::NotificationSystem>())
+        world.AddSystem<engine::NotificationSystem>(std::make_unique<engine::RecordingNotifier>());
     engine::ScriptPlayer player(args.script, GameScriptHooks(world));
     std::optional<AutoPlayer> bot;
     if (args.autoplay) bot.emplace(GameScriptHooks(world));

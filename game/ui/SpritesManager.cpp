@@ -237,7 +237,8 @@ void SpritesManager::FreeUpGrade(int lv, std::function<void(int)> _onUp) {
 
 void SpritesManager::OpenRedBoxSptiite(int /*lv*/, std::function<void()> _onUp) {
     if (engine::GameObject* panel = OpenPanel("UI/OpenRedBoxSprite"))
-        if (auto* redBox = panel->GetComponent<OpenRedBoxSprite>()) redBox->OnUp = std::move(_onUp);
+        if (auto* redBox = panel->GetComponent<OpenRedBoxSprite>())
+            redBox->OnUp = std::move(_onUp);
 }
 
 void SpritesManager::CheckIn() {

@@ -65,7 +65,8 @@ void BM_CombatFrame100Monsters(benchmark::State& state) {
     manager.ReadMonster(200);
     for (auto& row : manager.monsterPool) row.Shuliang = 1000000;
     for (int i = 0; i < 100; ++i) manager.SpawnMonster();
-    AddWeapons(world, static_cast<int>(state.range(0)));
+    // Level 0: no weapons, the walking road alone, to tell its cost from the combat's.
+    if (state.range(0) > 0) AddWeapons(world, static_cast<int>(state.range(0)));
     for (int f = 0; f < 450; ++f) world.Step(kFrame);  // every pool at its working size
     const uint64_t before = g_mallocs.load();
     int64_t frames = 0;
@@ -77,7 +78,12 @@ void BM_CombatFrame100Monsters(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(g_mallocs.load() - before) / static_cast<double>(frames);
 }
-BENCHMARK(BM_CombatFrame100Monsters)->Arg(5)->Arg(6)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombatFrame100Monsters)
+    ->Arg(0)
+    ->Arg(5)
+    ->Arg(6)
+    ->Arg(16)
+    ->Unit(benchmark::kMicrosecond);
 
 // Level 1 from its start to its clear with seven level-5 weapons, frames as fast as they go.
 void BM_LevelToClear(benchmark::State& state) {

@@ -413,6 +413,7 @@ void World::FreeComponent(Component& comp) {
     nullOut(fixedList_);
     nullOut(lateList_);
     nullOut(startPending_);
+    nullOut(startWaiting_);
     nullOut(wakePending_);
     components_[comp.handle_.index] = ComponentSlot{};
     freeComponents_.push_back(comp.handle_.index);
@@ -538,19 +539,22 @@ void World::DoLoadScene() {
 // ---------------------------------------------------------------- frame
 
 void World::StartPending() {
-    // Components woken by a Start are started in the same pass.
-    std::vector<Component*> waiting;
+    // Components woken by a Start are started in the same pass. Those still inactive (pooled
+    // objects) wait in a second list kept between frames, so the pass allocates nothing.
+    if (startPending_.empty()) return;
+    startWaiting_.clear();
     for (size_t i = 0; i < startPending_.size(); ++i) {
         Component* c = startPending_[i];
         if (!c || c->started_) continue;
         if (!c->isActiveAndEnabled()) {
-            waiting.push_back(c);
+            startWaiting_.push_back(c);
             continue;
         }
         c->started_ = true;
         SafeCall(*c, "Start", [c] { c->Start(); });
     }
-    startPending_.swap(waiting);
+    startPending_.swap(startWaiting_);
+    startWaiting_.clear();
 }
 
 void World::RunHook(std::vector<Component*>& list, uint32_t, const char* name,

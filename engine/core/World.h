@@ -160,6 +160,7 @@ class World {
 
     std::vector<Component*> updateList_, fixedList_, lateList_;
     std::vector<Component*> startPending_;
+    std::vector<Component*> startWaiting_;
     std::vector<Component*> wakePending_;
     int batchDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;

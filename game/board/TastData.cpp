@@ -4,23 +4,15 @@
 
 namespace vantrel {
 
-bool TastData::Start() {
+void TastData::Start() {
     GameAllData& data = GameAllData::Instance();
     const auto& weapons = data.GetZuanShiGouMaiData();
     const auto& progress = data.GetZuanShiQiangData();
-    if (weapons.empty() || progress.empty()) return false;
+    if (weapons.empty() || progress.empty()) return;
     simulator_ = std::make_unique<EconomySimulator>(weapons, progress, seed_);
     simulator_->commpenLv = commpenLv;
     simulator_->Start();
-    return true;
-}
-
-void TastData::Update(float deltaSec) {
-    if (!simulator_ || done_) return;
-    sinceStartSec_ += deltaSec;
-    if (sinceStartSec_ < 1.0f) return;
-    done_ = true;
-    simulator_->Run();
+    Invoke("RunSimulation", 1.0f, [this] { simulator_->Run(); });
 }
 
 }  // namespace vantrel

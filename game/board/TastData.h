@@ -2,6 +2,7 @@
 // Balancing tool for designers: placed in a scene, it runs the economy simulation once, 1 s
 // after it starts, and writes the time to each weapon level to the development log. Touches no
 // saved state and nothing on the board.
+#include "engine/core/Component.h"
 #include "game/board/EconomySimulator.h"
 
 #include <cstdint>
@@ -9,25 +10,26 @@
 
 namespace vantrel {
 
-class TastData {
+class TastData : public engine::Component {
   public:
-    explicit TastData(std::uint32_t seed = 12345) : seed_(seed) {}
+    TastData() = default;
+    explicit TastData(std::uint32_t seed) : seed_(seed) {}
+    // A copy starts over: it runs its own simulation once it starts.
+    TastData(const TastData& other)
+        : engine::Component(other), commpenLv(other.commpenLv), seed_(other.seed_) {}
 
-    // Takes the weapon and progress tables; false when either could not be loaded.
-    bool Start();
-    // Game time since the last call; runs the simulation on the call that passes 1 s.
-    void Update(float deltaSec);
+    int commpenLv = 30;
+
+    // Takes the weapon and progress tables and runs the simulation 1 s later; nothing when
+    // either table could not be loaded (the tables report why).
+    void Start() override;
 
     // Null before Start (or when the tables failed).
     const EconomySimulator* Simulator() const { return simulator_.get(); }
 
-    int commpenLv = 30;
-
   private:
-    std::uint32_t seed_;
+    std::uint32_t seed_ = 12345;
     std::unique_ptr<EconomySimulator> simulator_;
-    float sinceStartSec_ = 0.0f;
-    bool done_ = false;
 };
 
 }  // namespace vantrel

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/board/EconomySimulator.h"
 #include "game/board/TastData.h"
 #include "game/data/GameAllData.h"
@@ -145,16 +146,23 @@ TEST(EconomySimulator, MissingProgressRowEndsTheRunWithAnError) {
 
 TEST(TastData, RunsOnceOneSecondAfterStart) {
     GameAllData::Instance().SetTextSource(nullptr);
-    TastData tast;
-    tast.commpenLv = 5;
-    ASSERT_TRUE(tast.Start());
-    tast.Update(0.6f);
-    EXPECT_EQ(tast.Simulator()->lvCurMax, 1);
-    tast.Update(0.6f);
-    EXPECT_EQ(tast.Simulator()->lvCurMax, 5);
-    int time = tast.Simulator()->timeNumber;
-    tast.Update(5.0f);
-    EXPECT_EQ(tast.Simulator()->timeNumber, time);
+    engine::World world;
+    TastData* tast = nullptr;
+    world.Build([&] {
+        tast = world.CreateObject("TastData")->AddComponent<TastData>();
+        tast->commpenLv = 5;
+    });
+    auto run = [&](float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.1f) world.Step(0.1f);
+    };
+    run(0.6f);
+    ASSERT_NE(tast->Simulator(), nullptr);
+    EXPECT_EQ(tast->Simulator()->lvCurMax, 1);
+    run(0.6f);
+    EXPECT_EQ(tast->Simulator()->lvCurMax, 5);
+    const int time = tast->Simulator()->timeNumber;
+    run(5.0f);
+    EXPECT_EQ(tast->Simulator()->timeNumber, time);
 }
 
 }  // namespace

@@ -78,11 +78,6 @@ const Row* FindRow(const std::map<int, Row>& table, const char* path, const char
 
 }  // namespace
 
-GameAllData& GameAllData::Instance() {
-    static GameAllData instance;
-    return instance;
-}
-
 GameAllData::GameAllData() : textSource_(&GameAllData::ReadContentFile) {}
 
 std::optional<std::string> GameAllData::ReadContentFile(const std::string& path) {

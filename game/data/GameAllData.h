@@ -4,6 +4,7 @@
 // JSON, a wrong value type, a duplicate key, a row the game looks up is missing) is reported
 // on the error log with table, row and field, and its getter returns an empty map; the next
 // call tries again.
+#include "game/core/SingletonBase.h"
 #include "game/data/ConfigRows.h"
 
 #include <functional>
@@ -13,12 +14,11 @@
 
 namespace vantrel {
 
-class GameAllData {
+class GameAllData : public SingletonBaseNotMount<GameAllData> {
   public:
+    GameAllData();
     // Text of an asset by resource path ("config/ZuanShiGouMai"), nullopt when there is none.
     using TextSource = std::function<std::optional<std::string>(const std::string& path)>;
-
-    static GameAllData& Instance();
 
     // The tables load lazily.
     void InitData() {}
@@ -40,8 +40,6 @@ class GameAllData {
     void Clear();
 
   private:
-    GameAllData();
-
     TextSource textSource_;
     std::map<int, ZuanShiGouMai> zuanShiGouMai;
     std::map<int, ZuanShiQiang> zuanShiQiang;

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/EventSystem.h"
+#include "game/core/GameFunc.h"
 
 namespace vantrel::board {
 
@@ -20,14 +20,12 @@ std::optional<BoardHit> PointerRay(engine::World& world, int layerMask) {
     return BoardHit{hit.gameObject, hit.point};
 }
 
-bool PointerOverUI(engine::World& world) {
-    engine::ui::EventSystem* events = world.GetSystem<engine::ui::EventSystem>();
-    return events && events->IsPointerOverUI();
+bool PointerOverUI(engine::World&) {
+    return GameFunc::IsPointerOverUIObject();
 }
 
-std::string PointerUIName(engine::World& world) {
-    engine::ui::EventSystem* events = world.GetSystem<engine::ui::EventSystem>();
-    engine::GameObject* hit = events ? events->FirstHit() : nullptr;
+std::string PointerUIName(engine::World&) {
+    engine::GameObject* hit = GameFunc::PointerOverUIObject();
     return hit ? hit->name() : std::string();
 }
 

@@ -1,6 +1,8 @@
 #include "game/core/GameFunc.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/DateTimeTicks.h"
 
 #include <charconv>
@@ -56,6 +58,18 @@ glm::vec3 GameFunc::CanvasPointLeftFromScreen(glm::vec2 screenPoint, glm::vec2 s
     float scale =
         screenSize.x / screenSize.y > 0.65f ? 1280.0f / screenSize.y : 720.0f / screenSize.x;
     return glm::vec3(screenPoint.x * scale, screenPoint.y * scale, 0.0f);
+}
+
+bool GameFunc::IsPointerOverUIObject() {
+    engine::World* world = engine::World::Current();
+    engine::ui::EventSystem* events = world ? world->GetSystem<engine::ui::EventSystem>() : nullptr;
+    return events && events->IsPointerOverUI();
+}
+
+engine::GameObject* GameFunc::PointerOverUIObject() {
+    engine::World* world = engine::World::Current();
+    engine::ui::EventSystem* events = world ? world->GetSystem<engine::ui::EventSystem>() : nullptr;
+    return events ? events->FirstHit() : nullptr;
 }
 
 std::int64_t GameFunc::NowTicks() {

@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 namespace vantrel {
 
 // 100 ns ticks, the unit of the saved time stamps.
@@ -33,6 +37,11 @@ class GameFunc {
     // Position of a screen point (pixels from the bottom-left) on the 720 x 1280 reference
     // canvas: scaled by height on screens wider than 0.65, by width otherwise. z is 0.
     static glm::vec3 CanvasPointLeftFromScreen(glm::vec2 screenPoint, glm::vec2 screenSize);
+
+    // Whether the pointer is over a user-interface element, and the top-most one it is over
+    // (null when none), in the current world.
+    static bool IsPointerOverUIObject();
+    static engine::GameObject* PointerOverUIObject();
 
     // Current local date-time in ticks since 0001-01-01 (the saved time stamps' clock).
     static std::int64_t NowTicks();

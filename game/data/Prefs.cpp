@@ -1,15 +1,14 @@
 #include "game/data/Prefs.h"
 
 #include "game/core/DateTimeTicks.h"
+#include "game/data/WorldCache.h"
 
 #include "engine/core/Device.h"
 #include "engine/core/KeyValueStore.h"
-#include "engine/core/Resources.h"
-#include "engine/core/World.h"
 
 #include <charconv>
-#include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace vantrel {
 
@@ -31,30 +30,14 @@ struct Cache {
     float isTastDamage = 0.0f;
 };
 
-// The cache is parked among the current world's resources, so it dies with that world and
-// its store; a later world (another store) starts with a fresh one. An address would not do:
-// a new store may well sit where the old one was.
-std::weak_ptr<Cache> g_owned;
-Cache* g_cache = nullptr;
-
-engine::World& CurrentWorld() {
-    engine::World* world = engine::World::Current();
-    if (!world) throw std::logic_error("Prefs needs a current world (its store)");
-    return *world;
-}
+WorldCache<Cache> g_cache("Prefs", "vantrel/prefs-cache");
 
 engine::KeyValueStore& Store() {
-    return CurrentWorld().store();
+    return g_cache.Store();
 }
 
 Cache& Caches() {
-    if (g_owned.expired()) {
-        auto cache = std::make_shared<Cache>();
-        CurrentWorld().resources().Register<Cache>("vantrel/prefs-cache", cache);
-        g_owned = cache;
-        g_cache = cache.get();
-    }
-    return *g_cache;
+    return g_cache.Get();
 }
 
 std::string Keyed(const char* key, int id) {

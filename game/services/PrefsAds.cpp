@@ -1,11 +1,8 @@
 #include "game/services/PrefsAds.h"
 
-#include "engine/core/KeyValueStore.h"
-#include "engine/core/Resources.h"
-#include "engine/core/World.h"
+#include "game/data/WorldCache.h"
 
-#include <memory>
-#include <stdexcept>
+#include "engine/core/KeyValueStore.h"
 
 namespace vantrel {
 
@@ -19,28 +16,14 @@ struct Cache {
     int winAdLevel = -1;
 };
 
-// Parked among the world's resources so a new world (another store) starts afresh.
-std::weak_ptr<Cache> g_owned;
-Cache* g_cache = nullptr;
-
-engine::World& CurrentWorld() {
-    engine::World* world = engine::World::Current();
-    if (!world) throw std::logic_error("PrefsAds needs a current world (its store)");
-    return *world;
-}
+WorldCache<Cache> g_cache("PrefsAds", "vantrel/prefs-ads-cache");
 
 engine::KeyValueStore& Store() {
-    return CurrentWorld().store();
+    return g_cache.Store();
 }
 
 Cache& Caches() {
-    if (g_owned.expired()) {
-        auto cache = std::make_shared<Cache>();
-        CurrentWorld().resources().Register<Cache>("vantrel/prefs-ads-cache", cache);
-        g_owned = cache;
-        g_cache = cache.get();
-    }
-    return *g_cache;
+    return g_cache.Get();
 }
 
 std::string CachedString(std::string& cache, const char* key) {

@@ -1,14 +1,12 @@
 #include "game/services/PrefsTask.h"
 
+#include "game/data/WorldCache.h"
+
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/core/World.h"
 
 #include <algorithm>
 #include <charconv>
-#include <memory>
-#include <stdexcept>
 
 namespace vantrel {
 
@@ -18,28 +16,14 @@ struct Cache {
     int64_t countTimeToTask = -1;  // -1: not read yet
 };
 
-// Parked among the world's resources so a new world (another store) starts afresh.
-std::weak_ptr<Cache> g_owned;
-Cache* g_cache = nullptr;
-
-engine::World& CurrentWorld() {
-    engine::World* world = engine::World::Current();
-    if (!world) throw std::logic_error("PrefsTask needs a current world (its store)");
-    return *world;
-}
+WorldCache<Cache> g_cache("PrefsTask", "vantrel/prefs-task-cache");
 
 engine::KeyValueStore& Store() {
-    return CurrentWorld().store();
+    return g_cache.Store();
 }
 
 Cache& Caches() {
-    if (g_owned.expired()) {
-        auto cache = std::make_shared<Cache>();
-        CurrentWorld().resources().Register<Cache>("vantrel/prefs-task-cache", cache);
-        g_owned = cache;
-        g_cache = cache.get();
-    }
-    return *g_cache;
+    return g_cache.Get();
 }
 
 }  // namespace

@@ -173,12 +173,7 @@ void PlayerPlatform::DownWeapon(WeaponsPlatform& select) {
 }
 
 void PlayerPlatform::CombineWeapons(WeaponsPlatform& select) {
-    select.DelectWeapon();
-    DelectWeapon();
-    CombineController* ctl = CombineController::instance.Get();
-    if (ctl) ctl->CombineWeapon(level + 1);
-    CreateWeapon(level + 1);
-    if (ctl) ctl->CloseCompound();
+    MergeWith(select);
     Show2dImage(true);
 }
 

@@ -240,13 +240,17 @@ void WeaponsPlatform::RecycleWeapon() {
     if (CombineController* ctl = CombineController::instance.Get()) ctl->CloseCompound();
 }
 
-void WeaponsPlatform::CombineWeapons(WeaponsPlatform& select) {
+void WeaponsPlatform::MergeWith(WeaponsPlatform& select) {
     select.DelectWeapon();
     DelectWeapon();
     CombineController* ctl = CombineController::instance.Get();
     if (ctl) ctl->CombineWeapon(level + 1);
     CreateWeapon(level + 1);
     if (ctl) ctl->CloseCompound();
+}
+
+void WeaponsPlatform::CombineWeapons(WeaponsPlatform& select) {
+    MergeWith(select);
     Show2dImage(false);
 }
 

@@ -64,6 +64,9 @@ class WeaponsPlatform : public engine::Component {
     // A copy of the model template "wuqi/<TuXiang>" of weapon level lv, or null (logged).
     engine::GameObject* MakeWeaponModel(int lv, engine::GameObject* parent);
     int WeaponId(int lv) const;
+    // Empties both places and raises a weapon of the next level here; the caller then shows
+    // this place's own image.
+    void MergeWith(WeaponsPlatform& select);
 };
 
 }  // namespace vantrel

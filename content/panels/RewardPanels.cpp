@@ -1,16 +1,14 @@
 #include "content/panels/RewardPanels.h"
 
-#include "content/ui/Atlases.h"
+#include "content/ui/LayoutKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Widgets.h"
 #include "game/data/GameAllData.h"
 #include "game/ui/CheckInSprite.h"
 #include "game/ui/KTXSptire.h"
@@ -34,7 +32,6 @@ namespace {
 using engine::GameObject;
 namespace eui = engine::ui;
 
-constexpr int kUiLayer = 5;
 constexpr float kWheelRadius = 150.0f;
 constexpr float kWheelSize = 460.0f;
 
@@ -44,46 +41,26 @@ struct Art {
 
     GameObject* Widget(const std::string& name, GameObject& parent, glm::vec2 size,
                        glm::vec2 pos) const {
-        GameObject* obj = eui::CreateWidget(world, name, &parent, size, pos);
-        obj->SetLayer(kUiLayer);
-        return obj;
+        return kit::Widget(parent, name, size, pos);
     }
     eui::Image* Picture(GameObject& obj, const std::string& sprite, bool hit = false) const {
-        auto* image = obj.AddComponent<eui::Image>();
-        if (sprites && !sprite.empty()) image->SetSprite(*sprites, sprite);
-        image->SetRaycastTarget(hit);
-        return image;
+        return kit::Picture(obj, sprites.get(), sprite, hit);
     }
     eui::Text* Label(const std::string& name, GameObject& parent, glm::vec2 size, glm::vec2 pos,
                      std::string text, int fontSize = 28) const {
-        GameObject* obj = Widget(name, parent, size, pos);
-        auto* label = obj->AddComponent<eui::Text>(std::move(text));
-        label->SetFontSize(fontSize);
-        label->SetRaycastTarget(false);
-        return label;
+        return kit::Label(parent, name, size, pos, std::move(text), fontSize);
     }
     eui::Button* Button(const std::string& name, GameObject& parent, glm::vec2 size, glm::vec2 pos,
-                        const std::string& sprite, std::string text) const {
-        GameObject* obj = Widget(name, parent, size, pos);
-        Picture(*obj, sprite, true);
-        Label("Text", *obj, size, {0, 0}, std::move(text), 26);
-        return obj->AddComponent<eui::Button>();
+                        const std::string& sprite, const std::string& text) const {
+        return kit::Press(parent, name, sprites.get(), sprite, size, pos, text);
     }
-    // The panel's root covers the screen and takes every tap, so nothing beneath is pressed.
     GameObject* Blocker(GameObject& root) const {
-        root.SetLayer(kUiLayer);
-        root.AddComponent<eui::RectTransform>()->StretchToParent();
-        auto* dim = root.AddComponent<eui::Image>();
-        dim->SetColor({0.0f, 0.0f, 0.0f, 0.6f});
-        dim->SetRaycastTarget(true);
+        kit::DimRoot(root);
         return &root;
     }
     GameObject* Window(const std::string& name, GameObject& root, glm::vec2 size,
                        const std::string& title) const {
-        GameObject* window = Widget(name, root, size, {0, 0});
-        Picture(*window, "panel", true);
-        Label("title", *window, {size.x - 40.0f, 60}, {0, size.y * 0.5f - 50.0f}, title, 40);
-        return window;
+        return kit::Window(root, name, sprites.get(), size, title, 40.0f, 40);
     }
     // Six slices around the wheel's centre: slice k at 60 x (k - 1) degrees clockwise from the
     // top, so a wheel turned to that angle brings it under the pointer.
@@ -246,8 +223,7 @@ void Register(engine::World& world, const std::string& path,
               void (*build)(const Art&, GameObject&)) {
     if (world.resources().Exists(path)) return;
     world.resources().RegisterTemplate(path, [&world, build](GameObject& root) {
-        RegisterAtlases(world);
-        const Art art{world, world.resources().Load<eui::SpriteAtlas>("Sprites")};
+        const Art art{world, kit::LoadAtlas(world, "Sprites")};
         build(art, root);
     });
 }

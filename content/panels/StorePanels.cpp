@@ -1,15 +1,10 @@
 #include "content/panels/StorePanels.h"
 
-#include "content/ui/Atlases.h"
+#include "content/ui/LayoutKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SpriteAtlas.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Widgets.h"
 #include "game/ui/FireSpirte.h"
 #include "game/ui/StoreSprite.h"
 #include "game/ui/UnlockPlayerAutoSprite.h"
@@ -25,62 +20,21 @@ namespace {
 using engine::GameObject;
 namespace eui = engine::ui;
 
-constexpr int kUiLayer = 5;
-const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
+using kit::CloseButton;
+using kit::Label;
+using kit::Picture;
+using kit::Press;
+using kit::Widget;
 
-GameObject* Widget(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 pos) {
-    GameObject* obj = eui::CreateWidget(parent.world(), name, &parent, size, pos);
-    obj->SetLayer(kUiLayer);
-    return obj;
-}
-
-eui::Image* Picture(GameObject& obj, const eui::SpriteAtlas& atlas, const std::string& sprite,
-                    bool hit = false) {
-    auto* image = obj.AddComponent<eui::Image>();
-    image->SetSprite(atlas, sprite);
-    image->SetRaycastTarget(hit);
-    return image;
-}
-
-eui::Text* Label(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 pos,
-                 std::string text, int fontSize = 28) {
-    GameObject* obj = Widget(parent, name, size, pos);
-    auto* label = obj->AddComponent<eui::Text>(std::move(text));
-    label->SetFontSize(fontSize);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
-eui::Button* Press(GameObject& parent, const std::string& name, const eui::SpriteAtlas& atlas,
-                   const std::string& sprite, glm::vec2 size, glm::vec2 pos,
-                   const std::string& caption) {
-    GameObject* obj = Widget(parent, name, size, pos);
-    Picture(*obj, atlas, sprite, true);
-    if (!caption.empty()) Label(*obj, "Text", size, {0, 0}, caption, 26);
-    return obj->AddComponent<eui::Button>();
-}
-
-// The panel root covers the screen with a dim that takes every tap, so nothing under the
-// panel can be pressed through it; the body sits in the middle.
+// The body sits in the middle of a screen-wide dim.
 GameObject* Body(GameObject& root, const eui::SpriteAtlas& atlas, glm::vec2 size,
                  const std::string& title) {
-    root.SetLayer(kUiLayer);
-    root.AddComponent<eui::RectTransform>()->StretchToParent();
-    root.AddComponent<eui::Image>()->SetColor(kDim);
-    GameObject* bg = Widget(root, "bg", size, {0, 0});
-    Picture(*bg, atlas, "panel", true);
-    Label(*bg, "title", {size.x - 40.0f, 60}, {0, size.y * 0.5f - 50.0f}, title, 36);
-    return bg;
-}
-
-eui::Button* CloseButton(GameObject& bg, const eui::SpriteAtlas& atlas, glm::vec2 bodySize) {
-    return Press(bg, "close", atlas, "button4", {70, 70},
-                 {bodySize.x * 0.5f - 45.0f, bodySize.y * 0.5f - 45.0f}, "X");
+    kit::DimRoot(root);
+    return kit::Window(root, "bg", &atlas, size, title, 40.0f, 36);
 }
 
 std::shared_ptr<eui::SpriteAtlas> Sprites(engine::World& world) {
-    RegisterAtlases(world);
-    return world.resources().Load<eui::SpriteAtlas>("Sprites");
+    return kit::LoadAtlas(world, "Sprites");
 }
 
 void BuildStore(GameObject& root) {
@@ -89,7 +43,7 @@ void BuildStore(GameObject& root) {
     GameObject* bg = Body(root, *atlas, size, "STORE");
     auto* store = root.AddComponent<StoreSprite>();
     store->bg = bg;
-    store->closeButton = CloseButton(*bg, *atlas, size);
+    store->closeButton = CloseButton(*bg, atlas.get(), size);
 
     eui::Button* free = Press(*bg, "free", *atlas, "button1", {420, 110}, {0, 230},
                               "FREE  +" + std::to_string(StoreSprite::kFreeZS));
@@ -113,7 +67,7 @@ void BuildFire(GameObject& root) {
     GameObject* bg = Body(root, *atlas, size, "FIRE SPEED x2");
     auto* fire = root.AddComponent<FireSpirte>();
     fire->bg = bg;
-    fire->closeButton = CloseButton(*bg, *atlas, size);
+    fire->closeButton = CloseButton(*bg, atlas.get(), size);
 
     // The dial turns about its foot.
     GameObject* dialBase = Widget(*bg, "dial", {240, 240}, {0, 200});
@@ -154,7 +108,7 @@ void BuildUnlock(GameObject& root) {
     GameObject* bg = Body(root, *atlas, size, "NEW FIRING POSITION");
     auto* unlock = root.AddComponent<UnlockPlayerSprite>();
     unlock->bg = bg;
-    unlock->closeButton = CloseButton(*bg, *atlas, size);
+    unlock->closeButton = CloseButton(*bg, atlas.get(), size);
     Label(*bg, "info", {480, 80}, {0, 60}, "One more soldier on the firing line", 26);
     eui::Button* buy = Press(*bg, "buy", *atlas, "button1", {300, 110}, {0, -150}, "");
     GameObject* icon = Widget(buy->gameObject(), "icon", {50, 50}, {-60, 0});
@@ -167,7 +121,7 @@ void BuildUnlock(GameObject& root) {
 
 void BuildUnlockNotice(GameObject& root) {
     const auto atlas = Sprites(root.world());
-    root.SetLayer(kUiLayer);
+    root.SetLayer(kit::kUiLayer);
     root.AddComponent<eui::RectTransform>()->StretchToParent();
     // A notice, not a question: only its own body takes taps, the screen stays playable.
     GameObject* bg = Widget(root, "bg", {520, 160}, {0, 200});

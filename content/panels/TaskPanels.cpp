@@ -1,16 +1,10 @@
 #include "content/panels/TaskPanels.h"
 
-#include "content/ui/Atlases.h"
+#include "content/ui/LayoutKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/SpriteAtlas.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/Widgets.h"
 #include "game/ui/PushSprite.h"
 
 #include <string>
@@ -22,41 +16,10 @@ namespace {
 using engine::GameObject;
 namespace eui = engine::ui;
 
-constexpr int kUiLayer = 5;
-const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
-
-GameObject* Widget(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 pos) {
-    GameObject* obj = eui::CreateWidget(parent.world(), name, &parent, size, pos);
-    obj->SetLayer(kUiLayer);
-    return obj;
-}
-
-eui::Image* Picture(GameObject& obj, const eui::SpriteAtlas& atlas, const std::string& sprite,
-                    bool hit = false) {
-    auto* image = obj.AddComponent<eui::Image>();
-    image->SetSprite(atlas, sprite);
-    image->SetRaycastTarget(hit);
-    return image;
-}
-
-eui::Text* Label(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 pos,
-                 std::string text, int fontSize = 28) {
-    GameObject* obj = Widget(parent, name, size, pos);
-    auto* label = obj->AddComponent<eui::Text>(std::move(text));
-    label->SetFontSize(fontSize);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
-GameObject* Press(GameObject& parent, const std::string& name, const eui::SpriteAtlas& atlas,
-                  const std::string& sprite, glm::vec2 size, glm::vec2 pos,
-                  const std::string& caption) {
-    GameObject* obj = Widget(parent, name, size, pos);
-    Picture(*obj, atlas, sprite, true);
-    if (!caption.empty()) Label(*obj, "Text", size, {0, 0}, caption, 26);
-    obj->AddComponent<eui::Button>();
-    return obj;
-}
+using kit::Label;
+using kit::Picture;
+using kit::Press;
+using kit::Widget;
 
 const char* const kTaskNames[] = {"Patrol", "Weapon drill", "Convoy", "Night watch"};
 
@@ -76,7 +39,7 @@ GameObject* TaskRow(GameObject& bg, const eui::SpriteAtlas& atlas, int task, flo
     GameObject* running = Widget(*row, "in", {180, 90}, {170, 0});
     Picture(*running, atlas, "bar");
     running->SetActive(false);
-    Press(*row, "get", atlas, "button2", {180, 90}, {170, 0}, "GET")->SetActive(false);
+    Press(*row, "get", atlas, "button2", {180, 90}, {170, 0}, "GET")->gameObject().SetActive(false);
     GameObject* done = Widget(*row, "done", {70, 70}, {-20, -10});
     Picture(*done, atlas, "tips1");
     done->SetActive(false);
@@ -113,24 +76,16 @@ GameObject* TaskScene(GameObject& strip, const eui::SpriteAtlas& sprites,
 
 void BuildPushSprite(GameObject& root) {
     engine::World& world = root.world();
-    RegisterAtlases(world);
-    const auto atlas = world.resources().Load<eui::SpriteAtlas>("Sprites");
-    const auto weapons = world.resources().Load<eui::SpriteAtlas>("SpritesWuqi");
+    const auto atlas = kit::LoadAtlas(world, "Sprites");
+    const auto weapons = kit::LoadAtlas(world, "SpritesWuqi");
 
-    // The dim covers the screen and takes every tap, so nothing under the panel is pressed.
-    root.SetLayer(kUiLayer);
-    root.AddComponent<eui::RectTransform>()->StretchToParent();
-    root.AddComponent<eui::Image>()->SetColor(kDim);
+    kit::DimRoot(root);
     const glm::vec2 size{620, 1040};
-    GameObject* bg = Widget(root, "bg", size, {0, 0});
-    Picture(*bg, *atlas, "panel", true);
-    Label(*bg, "title", {560, 60}, {0, size.y * 0.5f - 50.0f}, "TASKS", 36);
+    GameObject* bg = kit::Window(root, "bg", atlas.get(), size, "TASKS", 60.0f, 36);
 
     auto* panel = root.AddComponent<PushSprite>();
     panel->bg = bg;
-    GameObject* close = Press(*bg, "close", *atlas, "button4", {70, 70},
-                              {size.x * 0.5f - 45.0f, size.y * 0.5f - 45.0f}, "X");
-    panel->closeButton = close->GetComponent<eui::Button>();
+    panel->closeButton = kit::CloseButton(*bg, atlas.get(), size);
 
     GameObject* strip = Widget(*bg, "actions", {560, 160}, {0, 330});
     for (int i = 0; i < 4; ++i) {

@@ -2,6 +2,7 @@
 
 #include "content/panels/WeaponPanels.h"
 #include "content/ui/Atlases.h"
+#include "content/ui/LayoutKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -40,7 +41,7 @@ constexpr int kHudOrder = 0;
 constexpr int kCountersOrder = 10;
 constexpr int kPanelsOrder = 20;
 constexpr int kObstacleLayer = 13;
-constexpr int kUiLayer = 5;
+using kit::kUiLayer;
 
 // A widget anchored at the parent's bottom-left corner, at pos (its centre).
 GameObject* At(engine::World& world, const std::string& name, GameObject& parent, glm::vec2 size,
@@ -59,23 +60,8 @@ GameObject* Stretch(engine::World& world, const std::string& name, GameObject& p
     return obj;
 }
 
-eui::Image* Picture(GameObject& obj, const eui::SpriteAtlas* atlas, const std::string& sprite,
-                    bool hit = false) {
-    auto* image = obj.AddComponent<eui::Image>();
-    if (atlas) image->SetSprite(*atlas, sprite);
-    image->SetRaycastTarget(hit);
-    return image;
-}
-
-eui::Text* Label(engine::World& world, const std::string& name, GameObject& parent, glm::vec2 size,
-                 glm::vec2 centreOffset, std::string text, int fontSize = 28) {
-    GameObject* obj = eui::CreateWidget(world, name, &parent, size, centreOffset);
-    obj->SetLayer(kUiLayer);
-    auto* label = obj->AddComponent<eui::Text>(std::move(text));
-    label->SetFontSize(fontSize);
-    label->SetRaycastTarget(false);
-    return label;
-}
+using kit::Label;
+using kit::Picture;
 
 eui::Button* MakeButton(GameObject& obj, const eui::SpriteAtlas* atlas, const std::string& sprite,
                         std::function<void()> onClick) {
@@ -93,8 +79,7 @@ std::function<void()> OnHud(std::function<void(GameSprite&)> fn) {
 }
 
 std::shared_ptr<eui::SpriteAtlas> Atlas(engine::World& world, const std::string& name) {
-    RegisterAtlases(world);
-    return world.resources().Load<eui::SpriteAtlas>(name);
+    return kit::LoadAtlas(world, name);
 }
 
 // A looping wobble for the attention animators of the arsenal and store buttons.
@@ -109,18 +94,18 @@ void BuildSlotLabels(engine::World& world, GameObject& levels, const eui::Sprite
         GameObject* label = At(world, std::to_string(id), levels, {60, 40}, {0, 0});
         if (id <= 10) {
             Picture(*label, atlas, "level");
-            Label(world, "Text", *label, {60, 40}, {0, 0}, "1", 24);
+            Label(*label, "Text", {60, 40}, {0, 0}, "1", 24);
             label->SetActive(false);
             continue;
         }
         GameObject* lock = eui::CreateWidget(world, "luck", label, {40, 40});
         Picture(*lock, atlas, "lock");
         GameObject* none = eui::CreateWidget(world, "no", label, {60, 40});
-        Label(world, "Text", *none, {60, 40}, {0, 0}, "-", 24);
+        Label(*none, "Text", {60, 40}, {0, 0}, "-", 24);
         none->SetActive(false);
         GameObject* lv = eui::CreateWidget(world, "lv", label, {60, 40});
         Picture(*lv, atlas, "level");
-        Label(world, "Text", *lv, {60, 40}, {0, 0}, "1", 24);
+        Label(*lv, "Text", {60, 40}, {0, 0}, "1", 24);
         lv->SetActive(false);
     }
 }
@@ -155,23 +140,23 @@ void BuildCounters(engine::World& world) {
         Picture(*gold, atlas.get(), "panel");
         GameObject* coin = eui::CreateWidget(world, "icon", gold, {56, 56}, {-90, 0});
         Picture(*coin, atlas.get(), "m_jinbi");
-        common->jinbi = Label(world, "num", *gold, {160, 56}, {25, 0}, "0", 30);
+        common->jinbi = Label(*gold, "num", {160, 56}, {25, 0}, "0", 30);
         common->jinbiTrans = gold->ref();
 
         GameObject* zs = At(world, "zsTrans", *root, {200, 64}, {560, 1236});
         Picture(*zs, atlas.get(), "panel");
         GameObject* gem = eui::CreateWidget(world, "icon", zs, {56, 56}, {-70, 0});
         Picture(*gem, atlas.get(), "m_zuanshi");
-        common->zhuangshi = Label(world, "num", *zs, {130, 56}, {25, 0}, "0", 30);
+        common->zhuangshi = Label(*zs, "num", {130, 56}, {25, 0}, "0", 30);
         common->zsTrans = zs->ref();
 
         GameObject* tip = At(world, "tips1", *root, {360, 140}, {360, 760});
         Picture(*tip, atlas.get(), "panel");
         auto* tipSprite = tip->AddComponent<TipsSprite1>();
-        tipSprite->title = Label(world, "title", *tip, {340, 40}, {0, 40}, "", 30);
+        tipSprite->title = Label(*tip, "title", {340, 40}, {0, 40}, "", 30);
         GameObject* tipIcon = eui::CreateWidget(world, "icon", tip, {70, 70}, {-80, -20});
         tipSprite->icon = Picture(*tipIcon, atlas.get(), "tips1");
-        tipSprite->num = Label(world, "num", *tip, {160, 50}, {40, -20}, "", 30);
+        tipSprite->num = Label(*tip, "num", {160, 50}, {40, -20}, "", 30);
         tip->SetActive(false);
         common->tips1 = tip->ref();
 
@@ -206,7 +191,7 @@ void BuildHud(engine::World& world) {
             GameObject* level = eui::CreateWidget(world, std::to_string(i), strip, {70, 70},
                                                   {static_cast<float>(i - 3) * 110.0f, 0.0f});
             Picture(*level, sprites, i == 5 ? "boss" : "level");
-            Label(world, "num", *level, {70, 70}, {0, 0}, std::to_string(i), 26);
+            Label(*level, "num", {70, 70}, {0, 0}, std::to_string(i), 26);
         }
         GameObject* guang = eui::CreateWidget(world, "guang", strip, {90, 90}, {-220.8f, 0});
         Picture(*guang, sprites, "guang");
@@ -224,7 +209,7 @@ void BuildHud(engine::World& world) {
         slider->fillRect = barRect;
         slider->SetInteractable(false);
         slider->SetValue(1.0f, false);
-        Label(world, "time", *boss, {200, 30}, {0, -20}, "", 24);
+        Label(*boss, "time", {200, 30}, {0, -20}, "", 24);
         boss->SetActive(false);
         hud->bossHp = boss->ref();
 
@@ -232,15 +217,15 @@ void BuildHud(engine::World& world) {
         GameObject* center = Stretch(world, "center", *root);
         GameObject* levelBanner = At(world, "level", *center, {420, 90}, {360, 820});
         Picture(*levelBanner, sprites, "panel");
-        hud->centerLevel = Label(world, "Text", *levelBanner, {420, 90}, {0, 0}, "", 44);
+        hud->centerLevel = Label(*levelBanner, "Text", {420, 90}, {0, 0}, "", 44);
         levelBanner->SetActive(false);
         GameObject* bossBanner = At(world, "boss", *center, {460, 110}, {360, 820});
         Picture(*bossBanner, sprites, "panel");
-        Label(world, "Text", *bossBanner, {460, 110}, {0, 0}, "BOSS COMING", 48);
+        Label(*bossBanner, "Text", {460, 110}, {0, 0}, "BOSS COMING", 48);
         bossBanner->SetActive(false);
         GameObject* bossOver = At(world, "bossOver", *center, {460, 110}, {360, 820});
         Picture(*bossOver, sprites, "panel");
-        Label(world, "Text", *bossOver, {460, 110}, {0, 0}, "BOSS ESCAPED", 48);
+        Label(*bossOver, "Text", {460, 110}, {0, 0}, "BOSS ESCAPED", 48);
         bossOver->SetActive(false);
 
         // Where the boss diamonds start from.
@@ -250,7 +235,7 @@ void BuildHud(engine::World& world) {
         // Lower bar: sell area, buy button with the advert offer over it, arsenal.
         GameObject* sell = At(world, "delect", *root, {170, 150}, {100, 100});
         Picture(*sell, sprites, "delect", true);
-        Label(world, "num", *sell, {170, 40}, {0, -45}, "", 24);
+        Label(*sell, "num", {170, 40}, {0, -45}, "", 24);
         sell->SetActive(false);
         hud->delect = sell->ref();
 
@@ -260,20 +245,20 @@ void BuildHud(engine::World& world) {
         }));
         GameObject* buyIcon = eui::CreateWidget(world, "icon", buyObj, {80, 80}, {-60, 15});
         hud->icon = Picture(*buyIcon, nullptr, "");
-        hud->num = Label(world, "num", *buyObj, {220, 40}, {0, -50}, "", 28);
-        hud->weaponlvText = Label(world, "lv", *buyObj, {90, 50}, {50, 20}, "1", 36);
+        hud->num = Label(*buyObj, "num", {220, 40}, {0, -50}, "", 28);
+        hud->weaponlvText = Label(*buyObj, "lv", {90, 50}, {50, 20}, "1", 36);
 
         GameObject* ads = At(world, "adsJinbi", *root, {240, 150}, {360, 100});
         hud->adsJinbi =
             MakeButton(*ads, sprites, "button3", OnHud([](GameSprite& h) { h.AdsBuyWeaponJB(); }));
-        Label(world, "title", *ads, {220, 40}, {0, 35}, "FREE GOLD", 26);
-        Label(world, "num", *ads, {220, 40}, {0, -30}, "", 28);
+        Label(*ads, "title", {220, 40}, {0, 35}, "FREE GOLD", 26);
+        Label(*ads, "num", {220, 40}, {0, -30}, "", 28);
         ads->SetActive(false);
 
         GameObject* dowm = Stretch(world, "dowm", *root);
         GameObject* arsenal = At(world, "arsenal", *dowm, {140, 130}, {620, 100});
         MakeButton(*arsenal, sprites, "button1", OnHud([](GameSprite& h) { h.ShowArsenal(); }));
-        Label(world, "Text", *arsenal, {140, 40}, {0, 0}, "ARSENAL", 24);
+        Label(*arsenal, "Text", {140, 40}, {0, 0}, "ARSENAL", 24);
         engine::Animator* shopAni = Attention(*arsenal);
         shopAni->SetEnabled(false);
         hud->shopAni = shopAni;
@@ -282,12 +267,12 @@ void BuildHud(engine::World& world) {
         engine::Ref<engine::Animator> storeAni(Attention(*store));
         MakeButton(*store, sprites, "button3",
                    OnHud([storeAni](GameSprite& h) { h.ShowStore(storeAni); }));
-        Label(world, "Text", *store, {110, 40}, {0, 0}, "STORE", 22);
+        Label(*store, "Text", {110, 40}, {0, 0}, "STORE", 22);
 
         GameObject* fire = At(world, "fire", *dowm, {110, 90}, {660, 780});
         MakeButton(*fire, sprites, "button2", OnHud([](GameSprite& h) { h.UpFire(); }));
-        Label(world, "Text", *fire, {110, 40}, {0, 0}, "SPEED", 22);
-        eui::Text* fireTime = Label(world, "timeUpFire", *dowm, {160, 30}, {300, 78}, "", 22);
+        Label(*fire, "Text", {110, 40}, {0, 0}, "SPEED", 22);
+        eui::Text* fireTime = Label(*dowm, "timeUpFire", {160, 30}, {300, 78}, "", 22);
         hud->timeUpFire = fireTime;
 
         GameObject* checkIn = At(world, "checkIn", *dowm, {110, 90}, {60, 900});
@@ -295,15 +280,15 @@ void BuildHud(engine::World& world) {
         MakeButton(*checkIn, sprites, "button1", OnHud([checkInRef](GameSprite& h) {
             if (GameObject* b = checkInRef.Get()) h.CheckIn(*b);
         }));
-        Label(world, "Text", *checkIn, {110, 40}, {0, 0}, "DAILY", 22);
+        Label(*checkIn, "Text", {110, 40}, {0, 0}, "DAILY", 22);
 
         GameObject* task = At(world, "task", *dowm, {110, 90}, {60, 780});
         MakeButton(*task, sprites, "button1", OnHud([](GameSprite& h) { h.PushSprite(); }));
-        Label(world, "Text", *task, {110, 40}, {0, 0}, "TASKS", 22);
+        Label(*task, "Text", {110, 40}, {0, 0}, "TASKS", 22);
 
         GameObject* lucky = At(world, "lucky", *dowm, {110, 90}, {60, 660});
         MakeButton(*lucky, sprites, "button2", OnHud([](GameSprite& h) { h.LuckClick(); }));
-        Label(world, "Text", *lucky, {110, 40}, {0, 0}, "LUCKY", 22);
+        Label(*lucky, "Text", {110, 40}, {0, 0}, "LUCKY", 22);
 
         // Earnings multiplier badge under the gold counter.
         GameObject* badge = At(world, "jbTime", *root, {240, 40}, {170, 1190});
@@ -322,7 +307,7 @@ void BuildHud(engine::World& world) {
         // First tutorial hint: a tap starts the tutorial.
         GameObject* guide = At(world, "guide1", *root, {520, 120}, {360, 700});
         MakeButton(*guide, sprites, "panel", OnHud([](GameSprite& h) { h.GuideClick(); }));
-        Label(world, "Text", *guide, {520, 60}, {0, 0}, "TAP TO START", 40);
+        Label(*guide, "Text", {520, 60}, {0, 0}, "TAP TO START", 40);
         guide->SetActive(false);
     });
 }

@@ -1,0 +1,74 @@
+#include "content/ui/LayoutKit.h"
+
+#include "content/ui/Atlases.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+#include <utility>
+
+namespace vantrel::content::kit {
+
+using engine::GameObject;
+namespace eui = engine::ui;
+
+GameObject* Widget(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 pos) {
+    GameObject* obj = eui::CreateWidget(parent.world(), name, &parent, size, pos);
+    obj->SetLayer(kUiLayer);
+    return obj;
+}
+
+eui::Image* Picture(GameObject& obj, const eui::SpriteAtlas* atlas, const std::string& sprite,
+                    bool hit) {
+    auto* image = obj.AddComponent<eui::Image>();
+    if (atlas && !sprite.empty()) image->SetSprite(*atlas, sprite);
+    image->SetRaycastTarget(hit);
+    return image;
+}
+
+eui::Text* Label(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 pos,
+                 std::string text, int fontSize) {
+    GameObject* obj = Widget(parent, name, size, pos);
+    auto* label = obj->AddComponent<eui::Text>(std::move(text));
+    label->SetFontSize(fontSize);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+eui::Button* Press(GameObject& parent, const std::string& name, const eui::SpriteAtlas* atlas,
+                   const std::string& sprite, glm::vec2 size, glm::vec2 pos,
+                   const std::string& caption, int captionSize) {
+    GameObject* obj = Widget(parent, name, size, pos);
+    Picture(*obj, atlas, sprite, true);
+    if (!caption.empty()) Label(*obj, "Text", size, {0, 0}, caption, captionSize);
+    return obj->AddComponent<eui::Button>();
+}
+
+void DimRoot(GameObject& root) {
+    root.SetLayer(kUiLayer);
+    root.AddComponent<eui::RectTransform>()->StretchToParent();
+    Picture(root, nullptr, "", true)->SetColor(kDim);
+}
+
+GameObject* Window(GameObject& root, const std::string& name, const eui::SpriteAtlas* atlas,
+                   glm::vec2 size, const std::string& title, float titleInset, int titleSize) {
+    GameObject* window = Widget(root, name, size, {0, 0});
+    Picture(*window, atlas, "panel", true);
+    Label(*window, "title", {size.x - titleInset, 60}, {0, size.y * 0.5f - 50.0f}, title,
+          titleSize);
+    return window;
+}
+
+eui::Button* CloseButton(GameObject& window, const eui::SpriteAtlas* atlas, glm::vec2 windowSize,
+                         float inset, int captionSize) {
+    return Press(window, "close", atlas, "button4", {70, 70},
+                 {windowSize.x * 0.5f - inset, windowSize.y * 0.5f - inset}, "X", captionSize);
+}
+
+std::shared_ptr<eui::SpriteAtlas> LoadAtlas(engine::World& world, const std::string& name) {
+    RegisterAtlases(world);
+    return world.resources().Load<eui::SpriteAtlas>(name);
+}
+
+}  // namespace vantrel::content::kit

@@ -37,7 +37,7 @@ void CheckInSprite::Awake() {
 void CheckInSprite::Start() {
     daycount = Prefs::CheckInCount();
     ShowDays();
-    PopInWindow(window.Get());
+    PopIn(window.Get());
 }
 
 void CheckInSprite::ShowDays() {
@@ -72,7 +72,7 @@ void CheckInSprite::ADSGet() {
 void CheckInSprite::CloseWindows() {
     if (gameObject().destroyRequested()) return;
     Destroy(&gameObject());
-    CloseInterstitial();
+    ShowCloseInterstitial();
 }
 
 void CheckInSprite::Claim(int times) {

@@ -55,7 +55,7 @@ void KTXSptire::OpenKTX(int type) {
     engine::GameObject* boxForm = bg2.Get();
     if (wheelForm) wheelForm->SetActive(type == 1);
     if (boxForm) boxForm->SetActive(type != 1);
-    PopInWindow(type == 1 ? wheelForm : boxForm);
+    PopIn(type == 1 ? wheelForm : boxForm);
 }
 
 int KTXSptire::Draw() {
@@ -98,7 +98,7 @@ void KTXSptire::CloseWindows() {
     if (gameObject().destroyRequested()) return;
     turns_.FinishAll();
     Destroy(&gameObject());
-    CloseInterstitial();
+    ShowCloseInterstitial();
 }
 
 bool KTXSptire::WheelResult(int k) {

@@ -53,7 +53,7 @@ void LuckySprite::Awake() {
 }
 
 void LuckySprite::Start() {
-    PopInWindow(window.Get());
+    PopIn(window.Get());
 }
 
 int LuckySprite::Draw() {
@@ -82,7 +82,7 @@ void LuckySprite::CloseWindows() {
     // Spins already bought pay before the wheel goes.
     turns_.FinishAll();
     Destroy(&gameObject());
-    CloseInterstitial();
+    ShowCloseInterstitial();
 }
 
 bool LuckySprite::LuckResult(int k) {

@@ -49,7 +49,7 @@ void OfflineRewardsScript::Start() {
     goldCount = OfflineAmount(*zuanShiGouMai, MinutesAway(Prefs::OldLoginTime()));
     Prefs::SetOldLoginTime(GameFunc::NowTicks());
     if (engine::ui::Text* label = jb.Get()) label->SetText(goldCount.ToShowString());
-    PopInWindow(window.Get());
+    PopIn(window.Get());
 }
 
 double OfflineRewardsScript::MinutesAway(int64_t oldLoginTicks) {
@@ -81,7 +81,7 @@ GoldCount OfflineRewardsScript::OfflineAmount(const std::map<int, ZuanShiGouMai>
 void OfflineRewardsScript::Get() {
     if (paid_ || gameObject().destroyRequested()) return;
     Pay(goldCount);
-    CloseInterstitial();
+    ShowCloseInterstitial();
 }
 
 void OfflineRewardsScript::AdsGet() {

@@ -27,7 +27,7 @@ void OpenRedBoxSprite::Awake() {
 }
 
 void OpenRedBoxSprite::Start() {
-    PopInWindow(window.Get());
+    PopIn(window.Get());
 }
 
 void OpenRedBoxSprite::InitData(int /*lv*/, std::function<void()> _onUp) {

@@ -19,8 +19,6 @@ constexpr float kSliceDegrees = 360.0f / kWheelSegments;
 constexpr float kWholeTurnsBack = 20.0f * 360.0f;
 constexpr int kFirstFiringPos = 11;
 constexpr int kLastFiringPos = 17;
-constexpr float kPopFrom = 0.6f;
-constexpr float kPopSec = 0.25f;
 
 template <class Row>
 WheelWeights Weights(const std::map<int, Row>& table, const char* name) {
@@ -164,19 +162,9 @@ void ShowRewardAdvert(const std::string& page, std::function<void()> reward) {
         ads->ShowRewardedAd(page, std::move(reward), {});
 }
 
-void CloseInterstitial() {
-    if (ServicesManager* ads = ServicesManager::instance.Get()) ads->ShowInterstitialAdmobClose();
-}
-
 void RewardTip(const std::string& title, const std::string& sprite, const std::string& content) {
     if (CommonManager* common = CommonManager::instance.Get())
         common->CreateTips1(title, sprite, content);
-}
-
-void PopInWindow(engine::GameObject* window) {
-    if (!window) return;
-    window->transform().SetLocalScale(glm::vec3(kPopFrom));
-    engine::tween::Scale(window->transform(), 1.0f, kPopSec).SetEase(engine::tween::Ease::OutBack);
 }
 
 }  // namespace vantrel

@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "game/core/GoldCount.h"
 #include "game/data/ConfigRows.h"
+#include "game/ui/PanelParts.h"
 
 #include <array>
 #include <functional>
@@ -80,13 +81,7 @@ bool TakeDiamonds(int price);
 // the advert service nothing happens.
 void ShowRewardAdvert(const std::string& page, std::function<void()> reward);
 
-// The closing interstitial, when the advert service runs.
-void CloseInterstitial();
-
 // A reward tip over the counters.
 void RewardTip(const std::string& title, const std::string& sprite, const std::string& content);
-
-// Scales the window up; the panel's full-screen blocker stays as it is.
-void PopInWindow(engine::GameObject* window);
 
 }  // namespace vantrel

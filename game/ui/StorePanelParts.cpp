@@ -1,14 +1,12 @@
 #include "game/ui/StorePanelParts.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/Tween.h"
+#include "game/ui/PanelParts.h"
 
 namespace vantrel::storepanels {
 
 void PopIn(engine::GameObject* body) {
-    if (!body) return;
-    body->transform().SetLocalScale(glm::vec3(0.0f));
-    engine::tween::Scale(body->transform(), 1.0f, 0.3f).SetEase(engine::tween::Ease::OutBack);
+    PopInFrom(body, 0.0f, 0.3f);
 }
 
 engine::Ref<engine::ui::Button> ButtonOn(engine::GameObject* obj) {

@@ -4,17 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
-#include "game/services/ServicesManager.h"
 
 namespace vantrel {
 
 namespace {
-constexpr float kPopFrom = 0.6f;
-constexpr float kPopSec = 0.25f;
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace
 
@@ -40,16 +36,6 @@ void ShowWeapon(const WeaponView& view, const engine::ui::SpriteAtlas* wuqi,
     if (view.level) view.level->SetText(std::to_string(row.ZuanShiLv));
     if (view.atk) view.atk->SetFillAmount(static_cast<float>(row.Atk) / 100.0f);
     if (view.spd) view.spd->SetFillAmount(static_cast<float>(row.Spd) / 100.0f);
-}
-
-void PopIn(engine::GameObject* window) {
-    if (!window) return;
-    window->transform().SetLocalScale(glm::vec3(kPopFrom));
-    engine::tween::Scale(window->transform(), 1.0f, kPopSec).SetEase(engine::tween::Ease::OutBack);
-}
-
-void ShowCloseInterstitial() {
-    if (ServicesManager* ads = ServicesManager::instance.Get()) ads->ShowInterstitialAdmobClose();
 }
 
 std::shared_ptr<engine::ui::SpriteAtlas> LoadAtlas(const std::string& name) {

@@ -2,6 +2,7 @@
 // Pieces the weapon panels share: a weapon shown by level (icon, name, level, bars), the
 // pop-in of a panel's window, and the interstitial offered when a panel closes.
 #include "game/data/ConfigRows.h"
+#include "game/ui/PanelParts.h"
 
 #include <map>
 #include <memory>
@@ -38,13 +39,6 @@ void ShowWeaponIcon(engine::ui::Image* icon, const engine::ui::SpriteAtlas* wuqi
 // Icon (drawn white), name, level and the two bars out of 100.
 void ShowWeapon(const WeaponView& view, const engine::ui::SpriteAtlas* wuqi,
                 const ZuanShiGouMai& row);
-
-// Scales the window up from a smaller size; the panel's full-screen blocker stays put so
-// nothing beneath can be tapped while it grows.
-void PopIn(engine::GameObject* window);
-
-// The closing interstitial, when the advert service runs.
-void ShowCloseInterstitial();
 
 // Atlases by resource name, null (logged by the resources) when missing.
 std::shared_ptr<engine::ui::SpriteAtlas> LoadAtlas(const std::string& name);

@@ -149,17 +149,7 @@ void LinePass::Draw(const World& world, const Camera& camera) {
     if (vertices_.empty()) return;
 
     const glm::mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
-    gl::UseProgram(program_);
-    gl::UniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
-    gl::DepthMask(GL_FALSE);
-    gl::Enable(GL_BLEND);
-    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    mesh_.DrawTriangles(vertices_);
-    gl::Disable(GL_BLEND);
-    gl::DepthMask(GL_TRUE);
-    gl::Disable(GL_DEPTH_TEST);
+    mesh_.DrawSeeThrough(program_, uViewProj_, glm::value_ptr(viewProj), vertices_);
 }
 
 }  // namespace engine::desktop

@@ -41,4 +41,19 @@ void StreamMesh::DrawTriangles(const std::vector<float>& vertices) {
     gl::BindVertexArray(0);
 }
 
+void StreamMesh::DrawSeeThrough(unsigned program, int viewProjUniform, const float* viewProj,
+                                const std::vector<float>& vertices) {
+    gl::UseProgram(program);
+    gl::UniformMatrix4fv(viewProjUniform, 1, GL_FALSE, viewProj);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_FALSE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawTriangles(vertices);
+    gl::Disable(GL_BLEND);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_DEPTH_TEST);
+}
+
 }  // namespace engine::desktop

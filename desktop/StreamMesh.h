@@ -17,6 +17,10 @@ class StreamMesh {
     void Init(std::initializer_list<int> attributeSizes);
     // Uploads the vertices and draws them as triangles.
     void DrawTriangles(const std::vector<float>& vertices);
+    // Draws see-through geometry over the scene: depth-tested against the meshes but not
+    // writing depth, alpha-blended, with the program's view-projection uniform set.
+    void DrawSeeThrough(unsigned program, int viewProjUniform, const float* viewProj,
+                        const std::vector<float>& vertices);
 
   private:
     unsigned vao_ = 0, vbo_ = 0;

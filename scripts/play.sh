@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
-# Starts the game; without a display it runs headless and says so.
+# Starts the game in its window. Without a display the game says so in one line, with how to
+# run it headless, and exits non-zero.
 set -euo pipefail
 build_dir=${1:-build/dev}
-exe="$build_dir/app/vantrel"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: running the headless game for 60 s of game time."
-  exec "$exe" --headless --run-for 60
-fi
 # The window runs until it is closed (its state is saved as it goes).
-exec "$exe"
+exec "$build_dir/app/vantrel"

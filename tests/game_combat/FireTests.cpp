@@ -14,6 +14,8 @@
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
 
+#include "game_combat/CombatTestKit.h"
+
 #include <gtest/gtest.h>
 
 namespace vantrel {
@@ -62,21 +64,12 @@ class Combat : public ::testing::Test {
         });
         manager = &MonsterManager::Instance();
         manager->maxMonsters = 100;
-        engine::GameObject* weapon = world.CreateObject("weapon");
-        weapon->transform().SetPosition({0, 1, 0});
-        world.CreateObject("Muzzle", weapon)->transform().SetLocalPosition({0, 0, 1});
-        fire = weapon->AddComponent<FireSystem>();
+        fire = testing::AddTestWeapon(world);
         world.Step(0.02f);
     }
 
     MonsterBase* Monster(glm::vec3 at, const char* hp = "1000") {
-        engine::GameObject* obj = ObjectPool::Instance().Spawn("Monster/T");
-        auto* m = obj->GetComponent<MonsterBase>();
-        manager->currentMonsterList.emplace_back(m);
-        m->Initialization(BigInt(hp), at);
-        m->state = MonsterState::Move;
-        m->CancelInvoke();
-        return m;
+        return testing::SpawnTestMonster(*manager, at, hp);
     }
 
     engine::World world;

@@ -18,6 +18,8 @@
 #include "game/monsters/MonsterManager.h"
 #include "game/services/AudioManager.h"
 
+#include "game_combat/CombatTestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -99,21 +101,12 @@ class ParticleShots : public ::testing::Test {
         AudioManager::Instance();
         manager = &MonsterManager::Instance();
         manager->maxMonsters = 100;
-        engine::GameObject* weapon = world.CreateObject("weapon");
-        weapon->transform().SetPosition({0, 1, 0});
-        world.CreateObject("Muzzle", weapon)->transform().SetLocalPosition({0, 0, 1});
-        fire = weapon->AddComponent<FireSystem>();
+        fire = testing::AddTestWeapon(world);
         world.Step(0.02f);
     }
 
     MonsterBase* Monster(glm::vec3 at, const char* hp) {
-        engine::GameObject* obj = ObjectPool::Instance().Spawn("Monster/T");
-        auto* m = obj->GetComponent<MonsterBase>();
-        manager->currentMonsterList.emplace_back(m);
-        m->Initialization(BigInt(hp), at);
-        m->state = MonsterState::Move;
-        m->CancelInvoke();
-        return m;
+        return testing::SpawnTestMonster(*manager, at, hp);
     }
     int Played(const std::string& clip) {
         return engine::AudioSystem::Of(world).recorder()->CountOf(clip);

@@ -4,6 +4,7 @@
 #include "desktop/DesktopServices.h"
 #include "desktop/FrameStats.h"
 #include "desktop/Gl.h"
+#include "desktop/KeyboardNames.h"
 #include "desktop/Png.h"
 #include "desktop/PointerMapping.h"
 #include "desktop/Renderer.h"
@@ -147,7 +148,7 @@ struct DesktopApp::Impl {
                 if (down && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
                 world.input().Queue({down ? Input::EventKind::KeyDown : Input::EventKind::KeyUp,
                                      {},
-                                     SDL_GetKeyName(e.key.keysym.sym)});
+                                     KeyNameOf(e.key.keysym.sym)});
                 break;
             }
             default:

@@ -1,6 +1,7 @@
 #include "desktop/Settings.h"
 
 #include "engine/core/DataDir.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -38,7 +39,7 @@ void ReadInt(const json& obj, const char* key, const std::string& field,
         v.get<long long>() > kMaxWindow) {
         Bad(file, field,
             "must be a whole number from " + std::to_string(kMinWindow) + " to " +
-                std::to_string(kMaxWindow) + ", not " + v.dump());
+                std::to_string(kMaxWindow) + ", not " + log::Cut(v.dump()));
         return;
     }
     out = v.get<int>();
@@ -54,9 +55,11 @@ DesktopSettings LoadSettings(const std::filesystem::path& file) {
     DesktopSettings s;
     const auto text = ReadText(file);
     if (!text) return s;
-    const json doc = json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log::Error().error("{}: not a JSON object; using the default settings", file.string());
+    json doc;
+    std::string why;
+    if (!ParseJson(*text, doc, why) || !doc.is_object()) {
+        log::Error().error("{}: not a JSON object{}; using the default settings", file.string(),
+                           why.empty() ? "" : " (" + why + ")");
         return s;
     }
     if (doc.contains("window")) {
@@ -79,7 +82,7 @@ DesktopSettings LoadSettings(const std::filesystem::path& file) {
         if (v.is_number() && v.get<double>() >= 0.0 && v.get<double>() <= 1.0)
             s.volume = v.get<float>();
         else
-            Bad(file, "volume", "must be a number from 0 to 1, not " + v.dump());
+            Bad(file, "volume", "must be a number from 0 to 1, not " + log::Cut(v.dump()));
     }
     return s;
 }
@@ -88,8 +91,8 @@ bool SaveSettings(const std::filesystem::path& file, const DesktopSettings& s) {
     std::error_code ec;
     json doc = json::object();
     if (const auto text = ReadText(file)) {
-        doc = json::parse(*text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
+        std::string why;
+        if (!ParseJson(*text, doc, why) || !doc.is_object()) {
             auto broken = file;
             broken += ".broken";
             std::filesystem::rename(file, broken, ec);

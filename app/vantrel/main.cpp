@@ -14,11 +14,36 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+namespace {
+
+// A finite number from lo to hi; CLI11's own ranges let nan through.
+CLI::Validator FiniteIn(double lo, double hi) {
+    std::ostringstream range;
+    range << lo << " to " << hi;
+    return CLI::Validator(
+        [lo, hi, text = range.str()](std::string& input) -> std::string {
+            double value = 0.0;
+            const char* end = input.data() + input.size();
+            const auto [used, ec] = std::from_chars(input.data(), end, value);
+            if (ec != std::errc() || used != end || !std::isfinite(value) || value < lo ||
+                value > hi)
+                return "must be a number from " + text + ", not '" + engine::log::Cut(input) + "'";
+            return {};
+        },
+        "NUMBER " + range.str());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Vantrel, an idle merge-defence game"};
@@ -32,29 +57,44 @@ int main(int argc, char** argv) {
     app.add_option("--pref", args.prefs,
                    "KEY=VALUE written into the saved state before the start (VALUE: an int, "
                    "f:FLOAT or s:TEXT); repeatable");
-    app.add_option("--clock", args.clockTicks, "Fixes the game's clock (ticks since 0001-01-01)");
-    app.add_option("--frame-time", args.run.frameTimeSec, "Seconds per frame (headless)");
-    app.add_option("--run-for", args.run.runForSec, "Game seconds to run (headless)");
+    app.add_option("--clock", args.clockTicks, "Fixes the game's clock (ticks since 0001-01-01)")
+        ->check(CLI::Range(int64_t{0}, vantrel::kMaxClockTicks));
+    app.add_option("--frame-time", args.run.frameTimeSec, "Seconds per frame (headless)")
+        ->check(FiniteIn(vantrel::kMinFrameTimeSec, vantrel::kMaxFrameTimeSec));
+    app.add_option("--run-for", args.run.runForSec, "Game seconds to run (headless)")
+        ->check(FiniteIn(0.0, vantrel::kMaxRunForSec));
     app.add_option("--speed", args.speed, "max, or a multiple of real time (headless)");
-    app.add_option("--script", args.scriptFile, "JSON-lines input script (headless)");
+    app.add_option("--script", args.scriptFile, "JSON-lines input script (headless)")
+        ->check(CLI::ExistingFile);
     app.add_flag("--autoplay", args.autoplay, "The bot plays (after any --script has played)");
     app.add_option("--record", args.recordFile, "Writes the run's pointer and key events here");
     app.add_option("--dump-state", args.dumpFile,
                    "Writes the state dump here at the end (- for stdout)");
     app.add_option("--dump-every", args.dumpEverySec,
-                   "Also dumps every N game seconds (JSON lines)");
+                   "Also dumps every N game seconds (JSON lines)")
+        ->check(FiniteIn(0.0, vantrel::kMaxRunForSec));
     std::vector<std::string> screenshotFiles;
     std::vector<double> screenshotTimes;
     double quitAfter = -1.0;
     bool demo = false;
     app.add_option("--screenshot", screenshotFiles, "PNG file of the window (repeatable)");
     app.add_option("--screenshot-at", screenshotTimes,
-                   "Game seconds of each --screenshot, in the same order");
-    app.add_option("--quit-after", quitAfter, "Game seconds before the window closes");
+                   "Game seconds of each --screenshot, in the same order")
+        ->check(FiniteIn(0.0, vantrel::kMaxRunForSec));
+    app.add_option("--quit-after", quitAfter, "Game seconds before the window closes")
+        ->check(FiniteIn(0.0, vantrel::kMaxRunForSec));
     int benchFrames = 0;
-    app.add_option("--bench-frames", benchFrames, "Time this many frames, print them and quit");
+    app.add_option("--bench-frames", benchFrames, "Time this many frames, print them and quit")
+        ->check(CLI::NonNegativeNumber);
     app.add_flag("--demo", demo, "Shows the renderer's demo scene instead of the game");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version are "errors" that exit 0; a bad command line is exit 2 like
+        // every other refused input.
+        const int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
 
     if (screenshotFiles.size() != screenshotTimes.size()) {
         std::cerr << "each --screenshot needs its --screenshot-at\n";
@@ -83,7 +123,19 @@ int main(int argc, char** argv) {
     }
     if (!dataDir.empty()) engine::SetDataDirOverride(dataDir);
     const auto dir = engine::DataDir();
-    engine::log::OpenFiles(dir);
+    if (!engine::PrepareDataDir(dir, problem)) {
+        std::cerr << problem << "\n";
+        return 1;
+    }
+    const std::unique_ptr<engine::DataDirLock> lock = engine::DataDirLock::Acquire(dir, problem);
+    if (!lock) {
+        std::cerr << problem << "\n";
+        return 1;
+    }
+    if (!engine::log::OpenFiles(dir, &problem)) {
+        std::cerr << "Cannot write the logs in " << dir.string() << ": " << problem << "\n";
+        return 1;
+    }
 
     engine::WorldOptions options;
     options.seed = seed;

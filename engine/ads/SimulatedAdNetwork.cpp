@@ -1,5 +1,6 @@
 #include "engine/ads/SimulatedAdNetwork.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -49,9 +50,11 @@ AdNetworkSettings LoadAdSettings(const std::filesystem::path& path) {
         log::Error().error("ad settings {}: cannot be read; defaults used", file);
         return settings;
     }
-    const json doc = json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log::Error().error("ad settings {}: not a JSON object; defaults used", file);
+    json doc;
+    std::string why;
+    if (!ParseJson(text.str(), doc, why) || !doc.is_object()) {
+        log::Error().error("ad settings {}: {}not a JSON object; defaults used", file,
+                           why.empty() ? "" : why + ": ");
         return settings;
     }
     ReadUnit(doc, settings.defaults, file, "");

@@ -1,6 +1,7 @@
 #include "engine/analytics/ServiceSettings.h"
 
 #include "engine/core/DataDir.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -22,9 +23,11 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& file) {
         log::Error().error("settings {}: cannot be read; service defaults used", file.string());
         return settings;
     }
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log::Error().error("settings {}: not a JSON object; service defaults used", file.string());
+    nlohmann::json doc;
+    std::string why;
+    if (!ParseJson(text.str(), doc, why) || !doc.is_object()) {
+        log::Error().error("settings {}: not a JSON object{}; service defaults used", file.string(),
+                           why.empty() ? "" : " (" + why + ")");
         return settings;
     }
     const std::pair<const char*, std::string*> fields[] = {
@@ -43,6 +46,17 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& file) {
             // The value itself stays out of the log: it may be a key.
             log::Error().error("settings {}: \"{}\" must be text, is {}; default used",
                                file.string(), key, it->type_name());
+        }
+    }
+    if (const auto it = doc.find("maxAnswerBytes"); it != doc.end()) {
+        if (it->is_number_unsigned() && it->get<uint64_t>() >= 1 &&
+            it->get<uint64_t>() <= kMaxAnswerBytesLimit) {
+            settings.maxAnswerBytes = static_cast<std::size_t>(it->get<uint64_t>());
+        } else {
+            log::Error().error(
+                "settings {}: \"maxAnswerBytes\" must be a whole number from 1 to {}, is {}; "
+                "default {} used",
+                file.string(), kMaxAnswerBytesLimit, log::Cut(it->dump()), settings.maxAnswerBytes);
         }
     }
     return settings;

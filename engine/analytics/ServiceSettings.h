@@ -3,6 +3,9 @@
 // attribution). They come from "services.json" in the settings directory; nothing is built in,
 // so an empty value means the service is not used. Tests put their own settings in the world.
 #include "engine/core/World.h"
+#include "engine/net/IWebClient.h"
+
+#include <cstddef>
 
 #include <filesystem>
 #include <string>
@@ -15,10 +18,16 @@ struct ServiceSettings {
     std::string attributionServer;   // where the install is reported
     std::string attributionDevKey;   // secret: never logged
     std::string attributionAppId;
+    // "maxAnswerBytes": a longer server answer is a failed request.
+    std::size_t maxAnswerBytes = IWebClient::kDefaultMaxAnswerBytes;
 };
 
+// Beyond this the cap would no longer protect anything.
+constexpr std::size_t kMaxAnswerBytesLimit = std::size_t{1} << 30;
+
 // A missing file gives the defaults quietly; an unreadable or malformed file, or a key holding
-// something other than text, is reported on the error log (naming file and key) and that part
+// something of the wrong kind (addresses and keys are text, maxAnswerBytes a whole number from
+// 1 to kMaxAnswerBytesLimit), is reported on the error log (naming file and key) and that part
 // falls back to its default.
 ServiceSettings LoadServiceSettings(const std::filesystem::path& file);
 

@@ -1,9 +1,13 @@
 #include "engine/core/DataDir.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,6 +63,65 @@ void SetConfigDirOverride(const std::filesystem::path& dir) {
 
 std::filesystem::path DefaultStorePath() {
     return DataDir() / "save.db";
+}
+
+bool PrepareDataDir(const std::filesystem::path& dir, std::string& problem) {
+    const std::string named = "The data folder " + dir.string();
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
+        problem = named + " is a file, not a folder; give --data-dir a folder";
+        return false;
+    }
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec)) {
+        problem = named + " cannot be made: " + (ec ? ec.message() : "not a folder");
+        return false;
+    }
+    // Trying a write is the only sure test: permissions, read-only mounts and full disks
+    // all show up here, and access() would lie for root.
+    const std::filesystem::path probe = dir / (".write-test-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        problem = named + " is not writable: " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& dir,
+                                                  std::string& problem) {
+    const std::filesystem::path file = dir / kFileName;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        problem = "Cannot make the lock file " + file.string() + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        char pid[32] = {};
+        const ssize_t got = ::pread(fd, pid, sizeof pid - 1, 0);
+        ::close(fd);
+        if (why == EWOULDBLOCK) {
+            problem = "Another copy of the game is using the data folder " + dir.string();
+            if (got > 0) problem += " (process " + std::string(pid, static_cast<size_t>(got)) + ")";
+            problem += "; close it first or give another --data-dir";
+        } else {
+            problem = "Cannot lock " + file.string() + ": " + std::strerror(why);
+        }
+        return nullptr;
+    }
+    // For the message of a second copy; the lock, not this text, is what counts.
+    const std::string pid = std::to_string(::getpid());
+    const bool noted = ::ftruncate(fd, 0) == 0 &&
+                       ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    (void)noted;  // without it only that message lacks the process number
+    return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
+}
+
+DataDirLock::~DataDirLock() {
+    ::close(fd_);
 }
 
 }  // namespace engine

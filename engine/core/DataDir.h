@@ -2,6 +2,8 @@
 // Where the game keeps its files. Each lookup goes: override (command line), environment
 // variable, XDG base directory, then the XDG default under the home directory.
 #include <filesystem>
+#include <memory>
+#include <string>
 
 namespace engine {
 
@@ -18,5 +20,28 @@ void SetConfigDirOverride(const std::filesystem::path& dir);
 
 // DataDir() / "save.db".
 std::filesystem::path DefaultStorePath();
+
+// Makes dir (with its parents) and checks the game can write there; false with a message
+// naming the folder when it is a file, cannot be made or is read-only.
+bool PrepareDataDir(const std::filesystem::path& dir, std::string& problem);
+
+// Held while the game runs, so a second copy on the same data directory is refused instead of
+// interleaving its writes. The lock is on an open file, so the system drops it however the
+// process ends, a kill included; the file itself stays and is reused.
+class DataDirLock {
+  public:
+    static constexpr const char* kFileName = "vantrel.lock";
+
+    // Null, with a message, when another process holds the folder or the lock cannot be made.
+    static std::unique_ptr<DataDirLock> Acquire(const std::filesystem::path& dir,
+                                                std::string& problem);
+    ~DataDirLock();
+    DataDirLock(const DataDirLock&) = delete;
+    DataDirLock& operator=(const DataDirLock&) = delete;
+
+  private:
+    explicit DataDirLock(int fd) : fd_(fd) {}
+    int fd_;
+};
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <algorithm>
@@ -31,16 +31,33 @@ class LineSink : public spdlog::sinks::base_sink<std::mutex> {
     void flush_() override {}
 };
 
+// Cuts over-long lines before any sink sees them, so no caller can flood the files.
+class CuttingLogger : public spdlog::logger {
+  public:
+    using spdlog::logger::logger;
+
+  protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        if (msg.payload.size() <= kMaxLineBytes) return spdlog::logger::sink_it_(msg);
+        const std::string cut =
+            Cut(std::string_view(msg.payload.data(), msg.payload.size()), kMaxLineBytes);
+        spdlog::details::log_msg shorter = msg;
+        shorter.payload = spdlog::string_view_t(cut.data(), cut.size());
+        spdlog::logger::sink_it_(shorter);
+    }
+};
+
 struct Loggers {
     std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console =
         std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     std::shared_ptr<spdlog::logger> dev;
     std::shared_ptr<spdlog::logger> error;
+    bool filesOpen = false;
 
     Loggers() {
         console->set_pattern("[%H:%M:%S.%e] [%n] %v");
-        dev = std::make_shared<spdlog::logger>("dev", console);
-        error = std::make_shared<spdlog::logger>(
+        dev = std::make_shared<CuttingLogger>("dev", console);
+        error = std::make_shared<CuttingLogger>(
             "error", spdlog::sinks_init_list{console, std::make_shared<CountingSink>()});
         dev->set_level(spdlog::level::trace);
         error->set_level(spdlog::level::trace);
@@ -61,17 +78,47 @@ spdlog::logger& Error() {
     return *Get().error;
 }
 
-void OpenFiles(const std::filesystem::path& dir) {
+bool OpenFiles(const std::filesystem::path& dir, std::string* problem) {
+    if (Get().filesOpen) return true;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    auto devFile =
-        std::make_shared<spdlog::sinks::basic_file_sink_mt>((dir / "vantrel.log").string());
-    auto errFile =
-        std::make_shared<spdlog::sinks::basic_file_sink_mt>((dir / "errors.log").string());
+    std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> devFile, errFile;
+    try {
+        devFile = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            (dir / "vantrel.log").string(), kMaxFileBytes, kKeptFiles);
+        errFile = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            (dir / "errors.log").string(), kMaxFileBytes, kKeptFiles);
+    } catch (const spdlog::spdlog_ex& e) {
+        if (problem) *problem = e.what();
+        return false;
+    }
+    Get().filesOpen = true;
     Get().dev->sinks().push_back(devFile);
     Get().error->sinks().push_back(devFile);
     Get().error->sinks().push_back(errFile);
     Get().error->flush_on(spdlog::level::trace);
+    return true;
+}
+
+namespace {
+
+std::string CutWith(std::string_view text, std::size_t maxBytes, const char* quote) {
+    if (text.size() <= maxBytes) return quote + std::string(text) + quote;
+    std::size_t end = maxBytes;
+    // Back off continuation bytes so the cut never leaves half a character.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return quote + std::string(text.substr(0, end)) + "..." + quote + " (" +
+           std::to_string(text.size()) + " bytes)";
+}
+
+}  // namespace
+
+std::string Cut(std::string_view text, std::size_t maxBytes) {
+    return CutWith(text, maxBytes, "");
+}
+
+std::string Quote(std::string_view text, std::size_t maxBytes) {
+    return CutWith(text, maxBytes, "\"");
 }
 
 void SetConsoleLevel(spdlog::level::level_enum level) {

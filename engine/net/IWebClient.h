@@ -24,6 +24,8 @@ using WebCallback = std::function<void(const WebResult&)>;
 class IWebClient {
   public:
     static constexpr double kDefaultTimeoutSec = 10.0;
+    // A longer answer is a failed request: a broken or hostile server cannot fill the memory.
+    static constexpr std::size_t kDefaultMaxAnswerBytes = 1024 * 1024;
 
     virtual ~IWebClient() = default;
 

@@ -38,9 +38,26 @@ bool GlobalInit() {
     return ok;
 }
 
+struct AnswerBody {
+    std::string text;
+    std::size_t maxBytes = 0;
+    bool tooLong = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* userdata) {
-    static_cast<std::string*>(userdata)->append(data, size * count);
-    return size * count;
+    auto& body = *static_cast<AnswerBody*>(userdata);
+    const std::size_t n = size * count;
+    if (n > body.maxBytes - body.text.size()) {
+        // Returning short makes curl end the transfer with a write error.
+        body.tooLong = true;
+        return 0;
+    }
+    body.text.append(data, n);
+    return n;
+}
+
+std::string TooLongMessage(std::size_t maxBytes) {
+    return "answer longer than " + std::to_string(maxBytes) + " bytes";
 }
 
 // name=value pairs joined by '&', in the given order, each part percent-encoded by curl.
@@ -80,7 +97,7 @@ struct CurlWebClient::Impl {
         const char* method = "";
         std::string url;
         std::string requestBody;  // curl reads it in place until the transfer ends
-        std::string responseBody;
+        AnswerBody responseBody;
         char errorText[CURL_ERROR_SIZE] = {};
         WebCallback callback;
 
@@ -96,6 +113,7 @@ struct CurlWebClient::Impl {
         std::string url;
     };
 
+    std::size_t maxAnswerBytes = kDefaultMaxAnswerBytes;
     CURLM* multi = nullptr;
     std::unordered_map<CURL*, std::unique_ptr<Request>> active;
     std::vector<Completion> ready;  // failed before reaching curl; delivered on the next Poll
@@ -134,6 +152,7 @@ void CurlWebClient::Impl::Start(const char* method, const std::string& url, cons
     }
     request->method = method;
     request->url = url;
+    request->responseBody.maxBytes = maxAnswerBytes;
     if (fields && !EncodeForm(request->easy, *fields, request->requestBody)) {
         Fail(method, url, std::move(callback), "could not encode the form fields");
         return;
@@ -158,6 +177,8 @@ void CurlWebClient::Impl::Start(const char* method, const std::string& url, cons
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->responseBody);
+    // An announced length over the cap fails before any of the body is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxAnswerBytes));
     curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
     if (fields) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -194,14 +215,16 @@ void CurlWebClient::Impl::CollectFinished(std::vector<Completion>& out) {
 
         WebResult result;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
-        if (code != CURLE_OK) {
+        if (request.responseBody.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
+            result.error = TooLongMessage(maxAnswerBytes);
+        } else if (code != CURLE_OK) {
             result.error = request.errorText[0] ? request.errorText : curl_easy_strerror(code);
         } else if (result.status < 200 || result.status > 299) {
             result.error = "HTTP status " + std::to_string(result.status);
-            result.body = std::move(request.responseBody);
+            result.body = std::move(request.responseBody.text);
         } else {
             result.ok = true;
-            result.body = std::move(request.responseBody);
+            result.body = std::move(request.responseBody.text);
         }
         out.push_back(
             {std::move(request.callback), std::move(result), request.method, request.url});
@@ -209,7 +232,8 @@ void CurlWebClient::Impl::CollectFinished(std::vector<Completion>& out) {
     }
 }
 
-CurlWebClient::CurlWebClient() : impl_(std::make_unique<Impl>()) {
+CurlWebClient::CurlWebClient(std::size_t maxAnswerBytes) : impl_(std::make_unique<Impl>()) {
+    impl_->maxAnswerBytes = maxAnswerBytes;
     if (GlobalInit()) impl_->multi = curl_multi_init();
     if (!impl_->multi) log::Error().error("web: could not create a libcurl multi handle");
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The engine's web client on the libcurl multi interface. Every call, callbacks included, happens
 // on the game thread; Poll() never waits on the network. TLS certificates and host names are
-// always verified, only http and https are spoken (redirects included), and every request ends
-// within its time-out. Destroying the client cancels what is in flight without calling back.
+// always verified, only http and https are spoken (redirects included), every request ends
+// within its time-out and an answer body is never kept beyond maxAnswerBytes. Destroying the client
+// cancels what is in flight without calling back.
 #include <memory>
 
 #include "engine/net/IWebClient.h"
@@ -13,7 +14,7 @@ class CurlWebClient final : public IWebClient {
   public:
     static constexpr double kConnectTimeoutSec = 5.0;
 
-    CurlWebClient();
+    explicit CurlWebClient(std::size_t maxAnswerBytes = kDefaultMaxAnswerBytes);
     ~CurlWebClient() override;
     CurlWebClient(const CurlWebClient&) = delete;
     CurlWebClient& operator=(const CurlWebClient&) = delete;

@@ -1,5 +1,7 @@
 #include "engine/run/InputScript.h"
 
+#include "engine/core/JsonText.h"
+#include "engine/core/KeyNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -15,9 +18,26 @@ constexpr float kRefWidth = 720.0f;
 constexpr float kRefHeight = 1280.0f;
 constexpr double kStepSec = 0.1;  // between the parts of a tap or a drag
 
+// Far beyond any screen, yet small enough that the float arithmetic on it stays finite.
+constexpr double kMaxCoordinate = 1e6;
+
 bool ReadPoint(const nlohmann::json& v, glm::vec2& p) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    p = {v[0].get<float>(), v[1].get<float>()};
+    const double x = v[0].get<double>(), y = v[1].get<double>();
+    if (!(std::abs(x) <= kMaxCoordinate && std::abs(y) <= kMaxCoordinate)) return false;
+    p = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
+}
+
+// A slot number as a positive int; a huge or negative one would wrap in get<int>().
+bool ReadSlot(const nlohmann::json& v, int& slot) {
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() < 1 || v.get<uint64_t>() > std::numeric_limits<int>::max())
+            return false;
+    } else if (!v.is_number_integer() || v.get<int64_t>() < 1) {
+        return false;
+    }
+    slot = static_cast<int>(v.get<int64_t>());
     return true;
 }
 
@@ -44,14 +64,12 @@ bool ParseInputScript(std::istream& in, std::vector<ScriptEvent>& out, ScriptErr
         ++number;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         nlohmann::json j;
-        try {
-            j = nlohmann::json::parse(line);
-        } catch (const nlohmann::json::parse_error& e) {
-            return fail(std::string("not JSON: ") + e.what());
-        }
+        std::string why;
+        if (!ParseJson(line, j, why)) return fail("not JSON: " + why);
         if (!j.is_object()) return fail("expected an object");
         if (!j.contains("t") || !j["t"].is_number()) return fail("missing number \"t\"");
         ScriptEvent e;
+        e.line = number;
         e.t = j["t"].get<double>();
         if (e.t < 0) return fail("\"t\" is negative");
         if (j.contains("press") || j.contains("move") || j.contains("release")) {
@@ -66,21 +84,19 @@ bool ParseInputScript(std::istream& in, std::vector<ScriptEvent>& out, ScriptErr
         } else if (j.contains("tap")) {
             e.kind = ScriptEvent::Kind::Tap;
             const auto& v = j["tap"];
-            if (!v.is_object() || !v.contains("slot") || !v["slot"].is_number_integer())
-                return fail("\"tap\" needs {\"slot\": N}");
-            e.slot = v["slot"].get<int>();
+            if (!v.is_object() || !v.contains("slot") || !ReadSlot(v["slot"], e.slot))
+                return fail("\"tap\" needs {\"slot\": N}, N a slot number from 1");
         } else if (j.contains("drag")) {
             e.kind = ScriptEvent::Kind::Drag;
             const auto& v = j["drag"];
-            const bool toSlot = v.is_object() && v.contains("to") && v["to"].is_number_integer();
+            const bool toSlot = v.is_object() && v.contains("to");
             const bool toWidget =
                 v.is_object() && v.contains("toWidget") && v["toWidget"].is_string();
-            if (!v.is_object() || !v.contains("from") || !v["from"].is_number_integer() ||
-                toSlot == toWidget)
+            if (!v.is_object() || !v.contains("from") || !ReadSlot(v["from"], e.from) ||
+                toSlot == toWidget || (toSlot && !ReadSlot(v["to"], e.to)))
                 return fail(
-                    "\"drag\" needs {\"from\": N, \"to\": M} or {\"from\": N, \"toWidget\": PATH}");
-            e.from = v["from"].get<int>();
-            if (toSlot) e.to = v["to"].get<int>();
+                    "\"drag\" needs {\"from\": N, \"to\": M} or {\"from\": N, \"toWidget\": PATH}, "
+                    "N and M slot numbers from 1");
             if (toWidget) e.text = v["toWidget"].get<std::string>();
         } else if (j.contains("click")) {
             e.kind = ScriptEvent::Kind::Click;
@@ -90,6 +106,7 @@ bool ParseInputScript(std::istream& in, std::vector<ScriptEvent>& out, ScriptErr
             e.kind = ScriptEvent::Kind::Key;
             if (!j["key"].is_string()) return fail("\"key\" needs a key name");
             e.text = j["key"].get<std::string>();
+            if (!IsKeyName(e.text)) return fail("unknown key name " + log::Quote(e.text));
         } else {
             return fail("no event: expected press, move, release, tap, drag, click or key");
         }

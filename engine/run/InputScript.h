@@ -29,6 +29,7 @@ struct ScriptEvent {
     glm::vec2 point{0.0f};  // reference-screen pixels, top-left origin
     int slot = 0, from = 0, to = 0;
     std::string text;  // key name, widget path, or a drag's target widget
+    int line = 0;      // in the script it came from
 };
 
 struct ScriptError {

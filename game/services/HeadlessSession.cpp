@@ -16,10 +16,13 @@
 #include "game/services/StateDump.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 namespace vantrel {
 namespace {
@@ -40,6 +43,26 @@ std::string ProgressLine(engine::World& world) {
            std::to_string(d["monsters"].size()) + ", scene " + d["scene"].get<std::string>();
 }
 
+std::string FormatNumber(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+bool IsBoardSlot(int slot) {
+    return (slot >= kFirstMergeSlot && slot <= kLastMergeSlot) ||
+           (slot >= kFirstFiringSlot && slot <= kLastFiringSlot);
+}
+
+// The slots an event names (a drag onto a widget names only its source).
+std::vector<int> ScriptSlots(const engine::ScriptEvent& e) {
+    using Kind = engine::ScriptEvent::Kind;
+    if (e.kind == Kind::Tap) return {e.slot};
+    if (e.kind == Kind::Drag)
+        return e.text.empty() ? std::vector<int>{e.from, e.to} : std::vector<int>{e.from};
+    return {};
+}
+
 bool ParseInt(std::string_view text, int& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
@@ -49,21 +72,30 @@ bool ParseInt(std::string_view text, int& out) {
 
 bool CheckArgs(HeadlessArgs& args, bool headless, std::string& problem) {
     if (args.speed != "max") {
-        try {
-            size_t used = 0;
-            args.run.speed = std::stod(args.speed, &used);
-            if (used != args.speed.size() || args.run.speed <= 0) throw std::invalid_argument("");
-        } catch (const std::exception&) {
-            problem = "--speed must be 'max' or a positive number, not '" + args.speed + "'";
+        double speed = 0.0;
+        const char* end = args.speed.data() + args.speed.size();
+        const auto [used, ec] = std::from_chars(args.speed.data(), end, speed);
+        if (ec != std::errc() || used != end || !std::isfinite(speed) || speed < kMinSpeed ||
+            speed > kMaxSpeed) {
+            problem = "--speed must be 'max' or a positive number from " + FormatNumber(kMinSpeed) +
+                      " to " + FormatNumber(kMaxSpeed) + " (a multiple of real time), not " +
+                      engine::log::Quote(args.speed);
             return false;
         }
+        args.run.speed = speed;
     }
-    if (args.run.frameTimeSec <= 0.0f) {
-        problem = "--frame-time must be above 0";
+    // The command line checks these too; callers that build the arguments themselves may not.
+    if (!(args.run.frameTimeSec >= kMinFrameTimeSec && args.run.frameTimeSec <= kMaxFrameTimeSec)) {
+        problem = "--frame-time must be from " + FormatNumber(kMinFrameTimeSec) + " to " +
+                  FormatNumber(kMaxFrameTimeSec) + " seconds";
         return false;
     }
-    if (args.dumpEverySec < 0.0) {
-        problem = "--dump-every must not be negative";
+    if (!(args.run.runForSec >= 0.0 && args.run.runForSec <= kMaxRunForSec)) {
+        problem = "--run-for must be from 0 to " + FormatNumber(kMaxRunForSec) + " seconds";
+        return false;
+    }
+    if (!(args.dumpEverySec >= 0.0 && args.dumpEverySec <= kMaxRunForSec)) {
+        problem = "--dump-every must be from 0 to " + FormatNumber(kMaxRunForSec) + " seconds";
         return false;
     }
     if (!headless &&
@@ -73,6 +105,11 @@ bool CheckArgs(HeadlessArgs& args, bool headless, std::string& problem) {
     }
     if (!ApplyPrefs(args.prefs, nullptr, problem)) return false;
     if (!args.scriptFile.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(args.scriptFile, ec)) {
+            problem = "The script " + args.scriptFile + " is a folder, not a file";
+            return false;
+        }
         std::ifstream in(args.scriptFile);
         if (!in) {
             problem = "Cannot read the script " + args.scriptFile;
@@ -83,6 +120,17 @@ bool CheckArgs(HeadlessArgs& args, bool headless, std::string& problem) {
             problem = args.scriptFile + ":" + std::to_string(error.line) + ": " + error.message;
             return false;
         }
+        for (const engine::ScriptEvent& e : args.script) {
+            for (const int slot : ScriptSlots(e)) {
+                if (IsBoardSlot(slot)) continue;
+                problem = args.scriptFile + ":" + std::to_string(e.line) + ": no slot " +
+                          std::to_string(slot) + " on the board (merge slots " +
+                          std::to_string(kFirstMergeSlot) + "-" + std::to_string(kLastMergeSlot) +
+                          ", firing positions " + std::to_string(kFirstFiringSlot) + "-" +
+                          std::to_string(kLastFiringSlot) + ")";
+                return false;
+            }
+        }
     }
     return true;
 }
@@ -92,7 +140,7 @@ bool ApplyPrefs(const std::vector<std::string>& prefs, engine::KeyValueStore* st
     for (const std::string& p : prefs) {
         const size_t eq = p.find('=');
         if (eq == std::string::npos || eq == 0) {
-            problem = "--pref needs KEY=VALUE, not '" + p + "'";
+            problem = "--pref needs KEY=VALUE, not '" + engine::log::Cut(p) + "'";
             return false;
         }
         const std::string key = p.substr(0, eq);
@@ -103,16 +151,18 @@ bool ApplyPrefs(const std::vector<std::string>& prefs, engine::KeyValueStore* st
             try {
                 size_t used = 0;
                 const float f = std::stof(value.substr(2), &used);
-                if (used != value.size() - 2) throw std::invalid_argument("");
+                if (used != value.size() - 2 || !std::isfinite(f)) throw std::invalid_argument("");
                 if (store) store->SetFloat(key, f);
             } catch (const std::exception&) {
-                problem = "--pref " + key + ": '" + value.substr(2) + "' is not a float";
+                problem = "--pref " + engine::log::Cut(key) + ": '" +
+                          engine::log::Cut(value.substr(2)) + "' is not a finite float";
                 return false;
             }
         } else {
             int i = 0;
             if (!ParseInt(value, i)) {
-                problem = "--pref " + key + ": '" + value + "' is not an int (use f: or s:)";
+                problem = "--pref " + engine::log::Cut(key) + ": '" + engine::log::Cut(value) +
+                          "' is not an int (use f: or s:)";
                 return false;
             }
             if (store) store->SetInt(key, i);

@@ -17,6 +17,19 @@ class World;
 
 namespace vantrel {
 
+// What a command line may ask for: a frame shorter than a millisecond or a speed near 0 would
+// never finish, and nan or infinity are no time at all.
+constexpr float kMinFrameTimeSec = 0.001f;
+constexpr float kMaxFrameTimeSec = 1.0f;
+constexpr double kMaxRunForSec = 1e9;
+constexpr double kMinSpeed = 0.01;
+constexpr double kMaxSpeed = 1e6;
+// The last tick of the year 9999, where the game's calendar ends.
+constexpr int64_t kMaxClockTicks = 3155378975999999999;
+// Board slots a script may name: merge slots, then firing positions.
+constexpr int kFirstMergeSlot = 1, kLastMergeSlot = 10;
+constexpr int kFirstFiringSlot = 11, kLastFiringSlot = 17;
+
 struct HeadlessArgs {
     std::vector<std::string> prefs;  // KEY=VALUE
     std::optional<int64_t> clockTicks;

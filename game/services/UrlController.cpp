@@ -8,6 +8,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/WebClient.h"
 #include "engine/net/WebSystem.h"
 
 #include <charconv>
@@ -33,6 +34,13 @@ std::string ShortestText(T value) {
     char buf[64];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+
+// The world's web client, made with the answer cap of the settings when there is none yet.
+engine::WebSystem& WebOf(engine::World& w) {
+    if (auto* web = w.GetSystem<engine::WebSystem>()) return *web;
+    return w.AddSystem<engine::WebSystem>(
+        std::make_unique<engine::CurlWebClient>(engine::ServiceConfig::Of(w).maxAnswerBytes));
 }
 
 bool ParseInt(const std::string& text, int& out) {
@@ -67,7 +75,7 @@ UrlController::UrlController(const UrlController& other)
 void UrlController::Awake() {
     instance = engine::Ref<UrlController>(this);
     engine::World& w = world();
-    if (!w.GetSystem<engine::WebSystem>()) w.AddSystem<engine::WebSystem>();
+    WebOf(w);
     const std::string& base = engine::ServiceConfig::Of(w).reportingServer;
     m_UploadGameMoveDate = Endpoint(base, "UploadGameMoveDate");
     m_GetGameUser = Endpoint(base, "Get_game_user");
@@ -224,8 +232,7 @@ void UrlController::PostUrl(const std::string& url, const engine::WebFields& fie
         return;
     }
     engine::World& w = world();
-    engine::WebSystem* web = w.GetSystem<engine::WebSystem>();
-    if (!web) web = &w.AddSystem<engine::WebSystem>();
+    engine::WebSystem* web = &WebOf(w);
     // The answer may come after this component is gone; the action is the caller's.
     web->client().Post(
         url, fields,

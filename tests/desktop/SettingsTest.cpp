@@ -81,6 +81,7 @@ TEST_F(SettingsFileTest, BadValuesAreReportedByFieldAndFallBackAlone) {
     } cases[] = {
         {"[1, 2]", "not a JSON object", {}},
         {"{\"window\": ", "not a JSON object", {}},
+        {R"({"volume": 1e400})", "number overflow", {}},
         {R"({"window": {"width": "wide", "height": 900}})", "window.width", {450, 900, false, 1}},
         {R"({"window": {"width": 20, "fullscreen": true}})", "window.width", {450, 800, true, 1}},
         {R"({"window": {"height": 700.5}})", "window.height", {450, 800, false, 1}},

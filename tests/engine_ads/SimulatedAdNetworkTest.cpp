@@ -288,6 +288,7 @@ TEST_F(AdSettingsFile, BadFileOrFieldIsReportedAndDefaultsUsed) {
         const char* error;
     } cases[] = {
         {"{not json", "not a JSON object; defaults used"},
+        {R"({"fillRate": 1e400})", "number overflow"},
         {R"({"fillRate": 2})", "\"fillRate\" must be a number from 0 to 1"},
         {R"({"units": {"u": {"loadSec": "soon"}}})", "units \"u\": \"loadSec\" must be a number"},
         {R"({"script": ["watch", "skip"]})", "script step 1 must be"},

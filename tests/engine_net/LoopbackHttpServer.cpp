@@ -39,13 +39,20 @@ std::string Lower(std::string text) {
     return text;
 }
 
-void SendAll(int fd, const std::string& data) {
+// False once the peer is gone or stop is set; never blocks past a poll slice.
+bool SendAll(int fd, const std::string& data, const std::atomic<bool>& stop) {
     std::size_t sent = 0;
     while (sent < data.size()) {
-        const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return;
+        if (stop) return false;
+        pollfd writable{fd, POLLOUT, 0};
+        if (::poll(&writable, 1, kPollSliceMs) <= 0) continue;
+        if (writable.revents & (POLLERR | POLLHUP)) return false;
+        const ssize_t n =
+            ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n <= 0) return false;
         sent += static_cast<std::size_t>(n);
     }
+    return true;
 }
 
 }  // namespace
@@ -149,10 +156,13 @@ bool LoopbackHttpServer::ReadRequest(int fd, ReceivedRequest& out) {
 void LoopbackHttpServer::Answer(int fd) {
     std::string response = "HTTP/1.1 " + std::to_string(reply_.status) + " Test\r\n";
     response += "Content-Type: text/plain\r\nConnection: close\r\n";
-    response += "Content-Length: " + std::to_string(reply_.body.size()) + "\r\n";
+    if (!reply_.endless)
+        response += "Content-Length: " + std::to_string(reply_.body.size()) + "\r\n";
     for (const std::string& line : reply_.extraHeaders) response += line + "\r\n";
     response += "\r\n" + reply_.body;
-    SendAll(fd, response);
+    if (SendAll(fd, response, stop_) && reply_.endless)
+        while (SendAll(fd, reply_.body, stop_)) {
+        }
     ::close(fd);
     ++answered_;
 }

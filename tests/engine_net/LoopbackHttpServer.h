@@ -29,6 +29,8 @@ struct ServerReply {
     std::optional<std::chrono::milliseconds> delay = std::chrono::milliseconds(0);
     // Hold answers until this many requests have arrived; delay counts from the last one.
     int answerTogether = 1;
+    // The body is sent again and again, without a length, until the client hangs up.
+    bool endless = false;
 };
 
 class LoopbackHttpServer {

@@ -215,6 +215,41 @@ TEST(CurlWebClient, DestroyedClientNeverCallsBack) {
     }
 }
 
+TEST(CurlWebClient, AnAnswerOverTheCapIsAFailedRequest) {
+    struct Case {
+        const char* name;
+        ServerReply reply;
+        std::size_t cap;
+        bool ok;
+    };
+    const std::string chunk(64 * 1024, 'x');
+    const Case cases[] = {
+        // A server that never stops sending: the request ends at the cap, not in memory.
+        {"endless body", ServerReply{.body = chunk, .endless = true},
+         CurlWebClient::kDefaultMaxAnswerBytes, false},
+        // Announced as longer than the cap: refused before the body is read.
+        {"long body", ServerReply{.body = std::string(1001, 'y')}, 1000, false},
+        {"long error page", ServerReply{.status = 500, .body = std::string(1001, 'y')}, 1000,
+         false},
+        {"body at the cap", ServerReply{.body = std::string(1000, 'y')}, 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server(c.reply);
+        CurlWebClient client(c.cap);
+        std::optional<WebResult> result;
+        client.Get(server.Url("/big"), [&](const WebResult& r) { result = r; });
+        const PollStats stats = PollUntil(client, [&] { return result.has_value(); });
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->ok, c.ok) << result->error;
+        EXPECT_LE(result->body.size(), c.cap);
+        if (!c.ok) {
+            EXPECT_EQ(result->error, "answer longer than " + std::to_string(c.cap) + " bytes");
+        }
+        EXPECT_LT(stats.longestPoll, kMaxPoll);
+    }
+}
+
 TEST(UrlForLog, KeepsSchemeHostAndPathOnly) {
     const struct {
         const char* url;

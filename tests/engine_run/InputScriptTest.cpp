@@ -1,3 +1,4 @@
+#include "engine/core/KeyNames.h"
 #include "engine/core/World.h"
 #include "engine/run/InputScript.h"
 
@@ -23,6 +24,17 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirNumber) {
         {"{\"t\": 1, \"jump\": true}\n", 1, "no event"},
         {"{\"t\": 1, \"press\": [1, 2]}\nnot json\n", 2, "not JSON"},
         {"{\"t\": -1, \"key\": \"Escape\"}\n", 1, "negative"},
+        // Numbers beyond a double used to escape as an uncaught exception.
+        {"{\"t\": 1e400, \"key\": \"Escape\"}\n", 1, "number overflow"},
+        {"{\"t\": 1, \"press\": [1e400, 2]}\n", 1, "number overflow"},
+        // Slot numbers that would wrap to a small int.
+        {"{\"t\": 1, \"tap\": {\"slot\": 18446744073709551615}}\n", 1, "slot number"},
+        {"{\"t\": 1, \"tap\": {\"slot\": 4294967299}}\n", 1, "slot number"},
+        {"{\"t\": 1, \"drag\": {\"from\": -2147483648, \"to\": 3}}\n", 1, "slot numbers"},
+        {"{\"t\": 1, \"drag\": {\"from\": 2, \"to\": 0}}\n", 1, "slot numbers"},
+        {"{\"t\": 1, \"press\": [1e30, 2]}\n", 1, "\"press\" needs [x, y]"},
+        {"{\"t\": 1, \"key\": \"Escpae\"}\n", 1, "unknown key name \"Escpae\""},
+        {"{\"t\": 1, \"key\": \"\"}\n", 1, "unknown key name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -33,6 +45,23 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirNumber) {
         EXPECT_EQ(error.line, c.line);
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
     }
+}
+
+TEST(InputScript, KeyNamesAreTheOnesTheDesktopSends) {
+    for (const char* name :
+         {"Escape", "Return", "Space", "F11", "Left Shift", "Keypad 5", "A", "7", "/", "\xc3\x9c"})
+        EXPECT_TRUE(IsKeyName(name)) << name;
+    for (const char* name : {"escape", "Esc", "AB", "\t", " ", "\xc3", "F99", "Keypad"})
+        EXPECT_FALSE(IsKeyName(name)) << name;
+}
+
+TEST(InputScript, AHugeBadLineIsQuotedShort) {
+    std::istringstream in("{\"t\": 1, \"key\": \"" + std::string(1 << 20, 'x') + "\"}\n");
+    std::vector<ScriptEvent> events;
+    ScriptError error;
+    ASSERT_FALSE(ParseInputScript(in, events, error));
+    EXPECT_LT(error.message.size(), 200u) << error.message.substr(0, 300);
+    EXPECT_NE(error.message.find("1048576 bytes"), std::string::npos) << error.message;
 }
 
 struct PointerLog : Component {

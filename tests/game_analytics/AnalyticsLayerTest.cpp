@@ -85,6 +85,11 @@ TEST(ServiceSettings, FileIsReadAndBadPartsFallBackWithAnError) {
         {R"([1, 2])", "", "not a JSON object"},
         {R"({"reportingServer": 5, "attributionDevKey": ["S3CR3T"]})", "",
          "\"reportingServer\" must be text"},
+        {R"({"reportingServer": "http://a/", "maxAnswerBytes": 1e400})", "", "number overflow"},
+        {R"({"reportingServer": "http://a/", "maxAnswerBytes": 0})", "http://a/",
+         "\"maxAnswerBytes\" must be a whole number from 1"},
+        {R"({"reportingServer": "http://a/", "maxAnswerBytes": 18446744073709551615})", "http://a/",
+         "\"maxAnswerBytes\" must be a whole number from 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -100,7 +105,11 @@ TEST(ServiceSettings, FileIsReadAndBadPartsFallBackWithAnError) {
         }
         EXPECT_FALSE(capture.HasError("S3CR3T"));
     }
+    TempDir::Write(file, R"({"maxAnswerBytes": 4096})");
+    EXPECT_EQ(engine::LoadServiceSettings(file).maxAnswerBytes, 4096u);
     engine::log::Capture capture;
+    EXPECT_EQ(engine::LoadServiceSettings(dir.path() / "missing.json").maxAnswerBytes,
+              engine::IWebClient::kDefaultMaxAnswerBytes);
     EXPECT_EQ(engine::LoadServiceSettings(dir.path() / "missing.json").reportingServer, "");
     EXPECT_TRUE(capture.ErrorLines().empty());
 }

@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -155,6 +162,24 @@ TEST_F(HeadlessRun, BadInputStopsTheRunBeforeItStartsWithAClearMessage) {
          "bad.jsonl:2: \"press\" needs [x, y]"},
         {"bad pref", "", "--pref UserZS=lots", "--pref UserZS: 'lots' is not an int"},
         {"bad speed", "", "--speed fast", "--speed must be 'max' or a positive number"},
+        {"nan speed", "", "--speed nan", "--speed must be 'max' or a positive number"},
+        {"tiny speed", "", "--speed 1e-12", "--speed must be 'max' or a positive number"},
+        {"nan frame time", "", "--frame-time nan", "--frame-time: must be a number from"},
+        {"endless frame time", "", "--frame-time inf", "--frame-time: must be a number from"},
+        {"tiny frame time", "", "--frame-time 1e-7", "--frame-time: must be a number from"},
+        {"nan run", "", "--run-for nan", "--run-for: must be a number from 0"},
+        {"negative run", "", "--run-for -5", "--run-for: must be a number from 0"},
+        {"unknown option", "", "--frobnicate 3", "--frobnicate"},
+        {"nan pref", "", "--pref UserJB=f:nan", "is not a finite float"},
+        {"out-of-range number", "{\"t\": 1e400, \"key\": \"Escape\"}\n", "",
+         "bad.jsonl:1: not JSON: [json.exception.out_of_range.406] number overflow"},
+        {"wrapping slot", "{\"t\": 1, \"tap\": {\"slot\": 18446744073709551615}}\n", "",
+         "bad.jsonl:1: \"tap\" needs {\"slot\": N}"},
+        {"slot off the board",
+         "{\"t\": 0.5, \"key\": \"A\"}\n{\"t\": 1, \"drag\": {\"from\": 2, \"to\": 18}}\n", "",
+         "bad.jsonl:2: no slot 18 on the board"},
+        {"unknown key", "{\"t\": 1, \"key\": \"Escpae\"}\n", "",
+         "bad.jsonl:1: unknown key name \"Escpae\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +193,67 @@ TEST_F(HeadlessRun, BadInputStopsTheRunBeforeItStartsWithAClearMessage) {
         EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
         EXPECT_FALSE(fs::exists(fs::path(dir) / "save.db"));
     }
+    // A folder given as the script.
+    fs::create_directories(root / "folder.jsonl");
+    EXPECT_EQ(Run("--data-dir " + Dir("d") + " --run-for 5 --script " + Dir("folder.jsonl")), 2);
+    EXPECT_NE(printed.find("directory"), std::string::npos) << printed;
+}
+
+TEST_F(HeadlessRun, ADataFolderThatCannotHoldTheSaveStopsTheStartWithItsName) {
+    Write("plain-file", "not a folder");
+    struct Case {
+        const char* name;
+        std::string dir;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a file", Dir("plain-file"), " is a file, not a folder"},
+        {"under a file", Dir("plain-file") + "/save", " cannot be made"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run("--data-dir " + c.dir + " --run-for 1"), 1);
+        EXPECT_NE(printed.find("The data folder " + c.dir + c.message), std::string::npos)
+            << printed;
+    }
+    if (::geteuid() != 0) {  // root writes anywhere
+        fs::create_directories(root / "read-only");
+        fs::permissions(root / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(Run("--data-dir " + Dir("read-only") + " --run-for 1"), 1);
+        EXPECT_NE(printed.find("is not writable"), std::string::npos) << printed;
+        fs::permissions(root / "read-only", fs::perms::owner_all);
+    }
+}
+
+TEST_F(HeadlessRun, ASecondCopyOnTheSameDataFolderIsRefusedUntilTheFirstIsGone) {
+    const std::string dir = Dir("shared");
+    // The first copy runs in real time, long enough to be met.
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        ::execl(kGame.c_str(), kGame.c_str(), "--headless", "--data-dir", dir.c_str(), "--speed",
+                "1", "--run-for", "60", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(fs::path(dir) / "save.db") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(fs::path(dir) / "save.db"));
+
+    EXPECT_EQ(Run("--data-dir " + dir + " --run-for 1"), 1);
+    EXPECT_NE(printed.find("Another copy of the game is using the data folder " + dir +
+                           " (process " + std::to_string(first) + ")"),
+              std::string::npos)
+        << printed;
+
+    // However the first copy ends, the system lets go of the folder.
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    EXPECT_EQ(Run("--data-dir " + dir + " --run-for 1"), 0) << printed;
 }
 
 }  // namespace

@@ -76,8 +76,20 @@ std::string GoldCount::ToNumberPrefs() const {
 
 const std::string& GoldCount::ToShowString(std::string& stringBuilder) const {
     stringBuilder.clear();
+    // A mantissa below 1 reads in the unit below (0.5K shows as 500), so an amount that is
+    // not zero never reads as "0K". The nudge keeps 0.7K from reading 699 through float noise.
+    float shown = number;
+    int shownUnit = unit;
+    if (shownUnit > 0 && shown != 0.0f && std::fabs(shown) < 1.0f) {
+        double lowered = shown;
+        while (shownUnit > 0 && std::fabs(lowered) < 1.0) {
+            lowered *= 1000.0;
+            --shownUnit;
+        }
+        shown = static_cast<float>(lowered + lowered * 1e-6);
+    }
     char digits[16];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof(digits), TruncateToInt(number));
+    auto [end, ec] = std::to_chars(digits, digits + sizeof(digits), TruncateToInt(shown));
     (void)ec;
     stringBuilder.append(digits, end);
     // The comma goes before the last three digits; a minus sign is not a digit, so -123 stays
@@ -86,7 +98,7 @@ const std::string& GoldCount::ToShowString(std::string& stringBuilder) const {
     if (stringBuilder.size() - signChars > 3) {
         stringBuilder.insert(stringBuilder.size() - 3, 1, ',');
     }
-    GameFunc::AppendUnitLetter(stringBuilder, unit);
+    GameFunc::AppendUnitLetter(stringBuilder, shownUnit);
     return stringBuilder;
 }
 

@@ -88,7 +88,13 @@ TEST(GoldCount, DisplayFormWithCommaAndUnitLetter) {
     const Case cases[] = {
         {{123456.7f, 1}, "123,456K"},
         {{999, 0}, "999"},
-        {{0.5f, 1}, "0K"},
+        // A mantissa below 1 reads in the unit below, never as zero.
+        {{0.5f, 1}, "500"},
+        {{0.7f, 1}, "700"},
+        {{0.75f, 2}, "750K"},
+        {{0.0005f, 2}, "500"},
+        {{-0.25f, 1}, "-250"},
+        {{0.5f, 0}, "0"},
         {{0, 3}, "0G"},
         {{1234, 0}, "1,234"},
         {{12, 8}, "12Y"},

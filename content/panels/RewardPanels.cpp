@@ -15,6 +15,7 @@
 #include "game/ui/LuckySprite.h"
 #include "game/ui/OfflineRewardsScript.h"
 #include "game/ui/OpenRedBoxSprite.h"
+#include "game/ui/PanelParts.h"
 #include "game/ui/RewardPanelParts.h"
 
 #include <glm/trigonometric.hpp>
@@ -204,6 +205,7 @@ void BuildOffline(const Art& art, GameObject& root) {
     art.Picture(*coin, "m_jinbi");
     panel->jb = art.Label("jb", *window, {300, 70}, {60, 40}, "0", 44);
     panel->getButton = art.Button("get", *window, {240, 100}, {-135, -180}, "button2", "CLAIM");
+    panel->getButton->gameObject().AddComponent<PanelWayOut>();
     panel->adsButton = art.Button("ads", *window, {240, 100}, {135, -180}, "button3", "CLAIM X3");
 }
 

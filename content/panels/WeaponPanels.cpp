@@ -16,6 +16,7 @@
 #include "game/ui/ArsenalSprite.h"
 #include "game/ui/CompoundWeaponsSprite.h"
 #include "game/ui/FreeUpGradeSprite.h"
+#include "game/ui/PanelParts.h"
 #include "game/ui/RecoverSprite.h"
 
 #include <memory>
@@ -150,6 +151,8 @@ void BuildCompoundWeapons(engine::World& world, GameObject& root) {
     panel->atkJD = Bar("atk", *window, {40, -140}, "ATK", kAtkColour);
     panel->spdJD = Bar("spd", *window, {40, -180}, "SPD", kSpdColour);
     panel->getButton = Press(*window, "get", sprites, "button3", {260, 100}, {0, -300}, "GET", 30);
+    // Its one button also unlocks the firing positions, so Esc goes through it.
+    panel->getButton->gameObject().AddComponent<PanelWayOut>();
 }
 
 // A weapon shown by icon, level and name, for the free-upgrade panel's two sides.

@@ -90,11 +90,15 @@ void WeaponsPlatform::ReleaseBox() {
     if (!box) return;
     if (boxLv == 5) {
         // The box waits for its 20 s unless an advert is watched in the panel.
+        // The reward belongs to this box: by the time the advert pays, the box may have
+        // timed out and another one landed on the slot.
         if (SpritesManager* panels = SpritesManager::instance.Get())
-            panels->OpenRedBoxSptiite(level, [self = engine::Ref<WeaponsPlatform>(this)] {
-                if (WeaponsPlatform* slot = self.Get())
-                    slot->Invoke("DelayToOpen", 0.5f, [slot] { slot->DelayToOpen(); });
-            });
+            panels->OpenRedBoxSptiite(
+                level, [self = engine::Ref<WeaponsPlatform>(this), redBox = box, lv = level] {
+                    if (WeaponsPlatform* slot = self.Get())
+                        slot->Invoke("DelayToOpen", 0.5f,
+                                     [slot, redBox, lv] { slot->DelayToOpen(redBox, lv); });
+                });
         return;
     }
     if (AudioManager* audio = AudioManager::Existing()) audio->Play("buttonan");
@@ -136,10 +140,10 @@ void WeaponsPlatform::RemoveBox() {
     box.Reset();
 }
 
-void WeaponsPlatform::DelayToOpen() {
-    RemoveBox();
+void WeaponsPlatform::DelayToOpen(const engine::ObjectRef& redBox, int lv) {
+    if (redBox.Get() && redBox == box) RemoveBox();
     if (CombineController* ctl = CombineController::instance.Get())
-        for (int i = 0; i < 3; ++i) ctl->CreateBoxCount(level, 6);
+        for (int i = 0; i < 3; ++i) ctl->CreateBoxCount(lv, 6);
 }
 
 int WeaponsPlatform::WeaponId(int lv) const {

@@ -36,7 +36,8 @@ class WeaponsPlatform : public engine::Component {
     void ReleaseBox();
     void AutoUpBox();
     void RemoveBox();
-    void DelayToOpen();
+    // The red box's reward: removes that box if it is still here, queues three of its level.
+    void DelayToOpen(const engine::ObjectRef& redBox, int lv);
     virtual void CreateWeapon(int lv);
 
     virtual void IsShowUI(bool isshow);

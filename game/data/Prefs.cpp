@@ -115,6 +115,10 @@ void Prefs::SetVersions(const std::string& value) {
     Store().SetString("Versions", value);
 }
 
+bool Prefs::HasVersions() {
+    return Store().HasKey("Versions");
+}
+
 int Prefs::Guide() {
     return Store().GetInt("guide", 0);
 }

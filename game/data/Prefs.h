@@ -25,6 +25,8 @@ class Prefs {
     static void SetUserLevel(int value);
     static std::string Versions();
     static void SetVersions(const std::string& value);
+    // Whether a version was ever stored (Versions() reads the running one until then).
+    static bool HasVersions();
     static int Guide();
     static void SetGuide(int value);
     // The first read on a fresh store stamps the current time.

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/DateTimeTicks.h"
 #include "game/core/GameFunc.h"
 #include "game/data/Prefs.h"
 #include "game/ui/CommonManager.h"
@@ -40,6 +42,15 @@ void CheckInSprite::Start() {
     PopIn(window.Get());
 }
 
+bool CheckInSprite::ClaimDue(int64_t lastClaimTicks, int64_t nowTicks) {
+    constexpr int64_t kTicksPerDay = kTicksPerSecond * 60 * 60 * 24;
+    return nowTicks / kTicksPerDay > lastClaimTicks / kTicksPerDay;
+}
+
+bool CheckInSprite::CanClaim(int claimed) const {
+    return HasDayLeft(claimed) && ClaimDue(Prefs::CheckInOldLoginTime(), GameFunc::NowTicks());
+}
+
 void CheckInSprite::ShowDays() {
     if (engine::GameObject* days = dayReward.Get()) {
         for (int i = 1; i <= static_cast<int>(reward.size()); ++i) {
@@ -50,10 +61,14 @@ void CheckInSprite::ShowDays() {
             if (engine::GameObject* gou = day->Find("gou")) gou->SetActive(ticked);
         }
     }
-    const bool left = HasDayLeft(daycount);
-    if (engine::ui::Button* b = getButton.Get()) b->gameObject().SetActive(left);
-    if (engine::ui::Button* b = adsButton.Get()) b->gameObject().SetActive(left);
-    if (engine::GameObject* done = allClaimed.Get()) done->SetActive(!left);
+    const bool due = CanClaim(daycount);
+    if (engine::ui::Button* b = getButton.Get()) b->gameObject().SetActive(due);
+    if (engine::ui::Button* b = adsButton.Get()) b->gameObject().SetActive(due);
+    if (engine::GameObject* done = allClaimed.Get()) {
+        done->SetActive(!due);
+        if (auto* label = done->GetComponent<engine::ui::Text>())
+            label->SetText(HasDayLeft(daycount) ? "COME BACK TOMORROW" : "ALL SEVEN DAYS CLAIMED");
+    }
 }
 
 void CheckInSprite::Get() {
@@ -62,7 +77,7 @@ void CheckInSprite::Get() {
 
 void CheckInSprite::ADSGet() {
     if (claimed_ || gameObject().destroyRequested()) return;
-    if (!HasDayLeft(Prefs::CheckInCount())) return;
+    if (!CanClaim(Prefs::CheckInCount())) return;
     const engine::Ref<CheckInSprite> self(this);
     ShowRewardAdvert("CheckIn", [self] {
         if (CheckInSprite* panel = self.Get()) panel->Claim(2);
@@ -79,7 +94,7 @@ void CheckInSprite::Claim(int times) {
     if (claimed_ || gameObject().destroyRequested()) return;
     // The stored count, not the one read at opening: a second check-in panel may have paid.
     daycount = Prefs::CheckInCount();
-    if (!HasDayLeft(daycount)) {
+    if (!CanClaim(daycount)) {
         ShowDays();
         return;
     }

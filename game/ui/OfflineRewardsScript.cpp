@@ -53,6 +53,8 @@ void OfflineRewardsScript::Start() {
 }
 
 double OfflineRewardsScript::MinutesAway(int64_t oldLoginTicks) {
+    // A stamp in the future: the clock was set back, and no time away has passed.
+    if (oldLoginTicks > GameFunc::NowTicks()) return 0.0;
     const std::chrono::duration<double, std::ratio<60>> away =
         GameFunc::CoutTimeNumber(oldLoginTicks);
     return std::min(away.count(), kMaxMinutes);

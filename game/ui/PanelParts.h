@@ -1,5 +1,8 @@
 #pragma once
-// What every game panel does the same way: its pop-in and the closing interstitial.
+// What every game panel does the same way: its pop-in, the closing interstitial and the button
+// Esc presses.
+#include "engine/core/Component.h"
+
 namespace engine {
 class GameObject;
 }
@@ -15,5 +18,13 @@ void PopIn(engine::GameObject* window);
 
 // The closing interstitial, when the advert service runs.
 void ShowCloseInterstitial();
+
+// Marks the button that is a panel's way out when it has no close button (the offline panel's
+// plain claim): Esc presses it, so the key never skips a reward.
+class PanelWayOut final : public engine::Component {
+  public:
+    PanelWayOut() = default;
+    PanelWayOut(const PanelWayOut&) = default;
+};
 
 }  // namespace vantrel

@@ -16,6 +16,7 @@
 #include "game/ui/KTXMove.h"
 #include "game/ui/KTXSptire.h"
 #include "game/ui/OpenRedBoxSprite.h"
+#include "game/ui/PanelParts.h"
 #include "game/ui/RecoverSprite.h"
 #include "game/ui/UnlockPlayerSprite.h"
 
@@ -31,6 +32,7 @@ namespace {
 constexpr float kFirstAirdropSec = 180.0f;
 constexpr float kAirdropIntervalSec = 200.0f;
 constexpr auto kOfflineAfter = std::chrono::minutes(30);
+constexpr float kPlayStampSec = 10.0f;
 
 // Panels name their close button "close" (some "Close", "closeButton").
 bool IsCloseButton(const engine::ui::Button& button) {
@@ -64,6 +66,9 @@ void SpritesManager::OnEnable() {
 }
 
 void SpritesManager::OnDestroy() {
+    // The game is ending: its last moment is where the next start's time away begins. Not
+    // before the offline check has run, or a quick restart would lose the time away.
+    if (offlineChecked_) StampPlayTime();
     if (instance.Get() == this) instance.Reset();
 }
 
@@ -86,7 +91,9 @@ void SpritesManager::Update() {
 void SpritesManager::InitGameData() {
     const auto& table = GameAllData::Instance().GetZuanShiGouMaiData();
     const std::string version = engine::AppVersion();
-    if (Prefs::Versions() != version) {
+    // A version never stored counts as an older one: the first start stores it, and a player
+    // whose earlier build never stored one gets the prices of this build's table.
+    if (!Prefs::HasVersions() || Prefs::Versions() != version) {
         Prefs::SetVersions(version);
         // Counts survive an update; the prices follow the new table's base and factor.
         for (const auto& [lv, row] : table) {
@@ -104,11 +111,21 @@ void SpritesManager::InitGameData() {
 }
 
 void SpritesManager::StartGame() {
-    if (GameFunc::CoutTimeNumber(Prefs::OldLoginTime()) > kOfflineAfter) {
-        // The offline panel stores the new login time when it pays out.
+    const int64_t now = GameFunc::NowTicks();
+    const int64_t last = Prefs::OldLoginTime();
+    // From here on the stamp follows the play, so the next start pays only the time away. A
+    // stamp in the future (the clock was set back) pays nothing and is simply renewed.
+    InvokeRepeating("StampPlayTime", kPlayStampSec, kPlayStampSec, [this] { StampPlayTime(); });
+    offlineChecked_ = true;
+    if (last < now && Ticks(now - last) > kOfflineAfter) {
+        // The offline panel stores the new login time when it starts.
         OpenPanel("UI/OfflineRewards");
         return;
     }
+    Prefs::SetOldLoginTime(now);
+}
+
+void SpritesManager::StampPlayTime() {
     Prefs::SetOldLoginTime(GameFunc::NowTicks());
 }
 
@@ -161,25 +178,20 @@ void SpritesManager::CloseTopPanel() {
     for (auto it = openPanels_.rbegin(); it != openPanels_.rend(); ++it) {
         engine::GameObject* panel = it->second.Get();
         if (!panel || panel->destroyRequested() || !panel->activeInHierarchy()) continue;
-        // Its own close button runs what closing means for that panel (rewards, adverts).
+        // Its own way out runs what leaving means for that panel (rewards, adverts); a panel
+        // without one stays, since destroying it could lose what it was about to pay.
         std::vector<engine::ui::Button*> buttons;
         panel->GetComponentsInChildren(buttons, false);
-        std::vector<engine::ui::Button*> usable;
+        engine::ui::Button* close = nullptr;
         for (engine::ui::Button* button : buttons) {
             if (!button->gameObject().activeInHierarchy() || !button->IsInteractable()) continue;
-            if (IsCloseButton(*button)) {
-                button->OnPointerClick({});
-                return;
+            if (button->gameObject().GetComponent<PanelWayOut>()) {
+                close = button;
+                break;
             }
-            usable.push_back(button);
+            if (!close && IsCloseButton(*button)) close = button;
         }
-        // A panel whose one button is its way out (the new weapon's "get", which also
-        // unlocks the firing positions) closes through it, so the key skips nothing.
-        if (usable.size() == 1) {
-            usable.front()->OnPointerClick({});
-            return;
-        }
-        world().Destroy(panel);
+        if (close) close->OnPointerClick({});
         return;
     }
 }
@@ -237,8 +249,7 @@ void SpritesManager::FreeUpGrade(int lv, std::function<void(int)> _onUp) {
 
 void SpritesManager::OpenRedBoxSptiite(int /*lv*/, std::function<void()> _onUp) {
     if (engine::GameObject* panel = OpenPanel("UI/OpenRedBoxSprite"))
-        if (auto* redBox = panel->GetComponent<OpenRedBoxSprite>())
-            redBox->OnUp = std::move(_onUp);
+        if (auto* redBox = panel->GetComponent<OpenRedBoxSprite>()) redBox->OnUp = std::move(_onUp);
 }
 
 void SpritesManager::CheckIn() {

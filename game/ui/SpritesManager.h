@@ -51,14 +51,16 @@ class SpritesManager : public engine::Component {
     void Lucky();
     void KTXOpen();
     void Store();
-    // Closes the newest open panel as its close button would (Esc); a panel without one is
-    // destroyed.
+    // Leaves the newest open panel through its way out (Esc): a button marked PanelWayOut, else
+    // its close button; a panel with neither stays open.
     void CloseTopPanel();
 
     // ---- start-up
     static void InitGameData();
     void StartGame();
     void LoadingScene();
+    // The last moment played, where offline time starts (while playing and at exit).
+    void StampPlayTime();
 
     // The level scene that plays game level `level`: ((level - 1) div 5) mod 3.
     static std::string SceneForLevel(int level);
@@ -74,6 +76,7 @@ class SpritesManager : public engine::Component {
     engine::GameObject* Show(const engine::GameObject& templ, const std::string& label);
 
     bool started_ = false;
+    bool offlineChecked_ = false;
     std::vector<std::pair<std::string, engine::ObjectRef>> openPanels_;
     std::set<std::string> reportedMissing_;
 };

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/net/FakeWebClient.h"
 #include "engine/net/WebSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -186,6 +187,38 @@ TEST(CheckIn, AdvertPayingAfterAFreeClaimPaysNothingMore) {
     g.Run(1.2f);
     EXPECT_EQ(Prefs::UserZS(), 3);
     EXPECT_EQ(Prefs::CheckInCount(), 1);
+}
+
+TEST(CheckIn, OneClaimPerCalendarDayOfThePlayersClock) {
+    constexpr int64_t kDay = 24LL * 60 * kTicksPerMinute;
+    const int64_t today = kNow / kDay * kDay;  // kNow is late in its day
+    struct Case {
+        const char* what;
+        int64_t lastClaim;
+        bool pays;
+    };
+    for (const Case c : {Case{"earlier today", today, false}, Case{"a moment ago", kNow, false},
+                         Case{"just before midnight", today - 1, true},
+                         Case{"tomorrow: the clock was set back", today + kDay, false}}) {
+        SCOPED_TRACE(c.what);
+        RewardWorld g(RewardWorld::Mode::Bare, [&] {
+            Prefs::SetCheckInCount(2);
+            Prefs::SetCheckInOldLoginTime(c.lastClaim);
+            Prefs::SetUserZS(0);
+        });
+        g.panels().CheckIn();
+        g.Run(kFrame);
+        CheckInSprite* panel = g.Open<CheckInSprite>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getButton->gameObject().activeSelf(), c.pays);
+        EXPECT_EQ(panel->allClaimed.Get()->activeSelf(), !c.pays);
+        panel->Get();
+        panel->ADSGet();
+        if (!g.ads->Shown().empty()) g.AdvertPays();
+        g.Run(1.2f);
+        EXPECT_EQ(Prefs::UserZS(), c.pays ? 10 : 0);
+        EXPECT_EQ(Prefs::CheckInCount(), c.pays ? 3 : 2);
+    }
 }
 
 TEST(CheckIn, AfterSevenDaysShowsAllTickedAndPaysNothing) {
@@ -416,10 +449,10 @@ TEST(Airdrop, TypeChoosesTheFormAndTheWheelAdvertIsKTX1) {
 
 // ---- offline earnings
 
-TEST(Offline, MinutesAwayAreCappedAndCountEitherWay) {
+TEST(Offline, MinutesAwayAreCappedAndAClockSetBackPaysNothing) {
     GameFunc::SetFixedNowTicks(kNow);
     EXPECT_DOUBLE_EQ(OfflineRewardsScript::MinutesAway(kNow - 10 * kTicksPerMinute), 10.0);
-    EXPECT_DOUBLE_EQ(OfflineRewardsScript::MinutesAway(kNow + 10 * kTicksPerMinute), 10.0);
+    EXPECT_DOUBLE_EQ(OfflineRewardsScript::MinutesAway(kNow + 10 * kTicksPerMinute), 0.0);
     EXPECT_DOUBLE_EQ(OfflineRewardsScript::MinutesAway(kNow - 3000 * kTicksPerMinute), 1200.0);
     GameFunc::SetFixedNowTicks(std::nullopt);
 }
@@ -506,6 +539,44 @@ TEST(RedBox, OpensThreeLevelSixBoxesOnlyWhenTheAdvertPays) {
         }
     EXPECT_EQ(boxes, 3);
     EXPECT_EQ(slot.boxLv == 5 && slot.box.Get(), false);  // the red box itself is gone
+}
+
+TEST(RedBox, ItsRewardLeavesABoxThatLandedAfterItTimedOut) {
+    RewardWorld g(RewardWorld::Mode::Board);
+    WeaponsPlatform& slot = *CombineController::instance->weaponsPlatforms.at(0).Get();
+    slot.CreateBox(7, 5);
+    g.Run(kFrame);
+    slot.ReleaseBox();
+    g.Run(kFrame);
+    OpenRedBoxSprite* panel = g.Open<OpenRedBoxSprite>();
+    ASSERT_NE(panel, nullptr);
+    g.Run(20.0f);  // the red box times out while its panel stays open
+    ASSERT_EQ(slot.box.Get(), nullptr);
+    slot.CreateBox(3, 2);  // a bought box lands on the same slot
+    g.Press(*panel, "window/ads");
+    g.AdvertPays();
+    g.Run(1.0f);
+    ASSERT_NE(slot.box.Get(), nullptr) << "the bought box was taken away";
+    EXPECT_EQ(slot.boxLv, 2);
+    EXPECT_EQ(slot.level, 3);
+    EXPECT_EQ(g.BoxesOnBoard(6), 3) << "the advert still pays the red box's three boxes";
+}
+
+TEST(RedBox, TappedWhileAFreeUpgradeIsDueOpensItsPanelAndKeepsTheUpgrade) {
+    RewardWorld g(RewardWorld::Mode::Board, [] { Prefs::SetUserWeaponLevel(10); });
+    CombineController& board = *CombineController::instance.Get();
+    WeaponsPlatform& slot = *board.weaponsPlatforms.at(4).Get();
+    slot.CreateBox(1, 5);
+    g.Run(kFrame);
+    board.freeUpGradeTime = 200.0f;
+    const glm::vec3 s =
+        engine::Camera::Main(g.world)->WorldToScreenPoint(slot.transform().position());
+    g.world.input().QueuePress({s.x, s.y});
+    g.Run(kFrame);
+    g.world.input().QueueRelease({s.x, s.y});
+    g.Run(kFrame);
+    EXPECT_NE(g.Open<OpenRedBoxSprite>(), nullptr);
+    EXPECT_GT(board.freeUpGradeTime, 180.0f);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -68,19 +70,46 @@ class EscapeClosesPanel : public ::testing::Test {
     std::vector<std::string> clicked;
 };
 
-TEST_F(EscapeClosesPanel, NewestFirstThroughItsLiveCloseButtonElseDestroyed) {
+TEST_F(EscapeClosesPanel, NewestFirstThroughItsLiveCloseButtonAndAPanelWithoutOneStays) {
     g.panels().CheckIn();
     Listen("CheckIn");
     g.panels().PushSprite();
     ASSERT_EQ(g.panels().OpenPanels(), (std::vector<std::string>{"UI/CheckIn", "UI/PushSprite"}));
 
-    PressEscape();  // the push panel has no close button: it goes
-    EXPECT_EQ(g.panels().OpenPanels(), (std::vector<std::string>{"UI/CheckIn"}));
+    PressEscape();  // the push panel has no way out the key could take: it stays
+    EXPECT_EQ(g.panels().OpenPanels(), (std::vector<std::string>{"UI/CheckIn", "UI/PushSprite"}));
     EXPECT_TRUE(clicked.empty());
 
+    g.world.Destroy(g.panels().gameObject().Find("PushSprite"));
+    g.Run(testing::kFrame);
     PressEscape();  // not "buy", not the hidden form's "close"
     EXPECT_EQ(clicked, (std::vector<std::string>{"CheckIn/window/Close"}));
     EXPECT_TRUE(g.panels().OpenPanels().empty());
+}
+
+TEST(EscapeOnOffline, PaysThePlainRewardAndNeverLosesIt) {
+    // Two hours away with a soldier firing: the real offline panel opens at start.
+    const int64_t now = 638'712'345'678'901'234;
+    GameWorld g;
+    GameFunc::SetFixedNowTicks(now);
+    g.Start([&] {
+        Prefs::SetGuide(3);
+        Prefs::SetUserJB(GoldCount(0.0f, 0));
+        Prefs::SetBoxHaveMan(11);
+        Prefs::SetBoxWeaponLevel(11, 3);
+        Prefs::SetOldLoginTime(now - Ticks(std::chrono::hours(2)).count());
+    });
+    g.Run(0.7f);
+    ASSERT_EQ(g.panels().OpenPanels(), (std::vector<std::string>{"UI/OfflineRewards"}));
+    const ZuanShiGouMai& row = GameAllData::Instance().GetZuanShiGouMaiData().at(3);
+    const GoldCount plain =
+        GoldCount(static_cast<float>(row.MiaoChan), row.ChanChuDanWei) * 3.0f * 120.0;
+    g.world.input().QueueKey("Escape");
+    g.Run(1.5f);  // the coins fly in
+    EXPECT_TRUE(g.panels().OpenPanels().empty());
+    EXPECT_TRUE(Prefs::UserJB().CompareGoldCount(plain))
+        << Prefs::UserJB().ToShowString() << " after Esc, the plain reward is "
+        << plain.ToShowString();
 }
 
 TEST_F(EscapeClosesPanel, OtherKeysAndAnEmptyStackCloseNothing) {

@@ -14,6 +14,7 @@
 #include "game/board/WeaponsPlatform.h"
 #include "game/combat/FireSystem.h"
 #include "game/data/GameAllData.h"
+#include "game/services/ScreenAdaptation.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -246,6 +247,9 @@ void BuildCamera(engine::World& world) {
     cam->transform().SetPosition({0.0f, 15.0f, -15.5f});
     cam->transform().LookAt({0.0f, 0.0f, 4.0f});
     cam->AddComponent<engine::Camera>()->SetFieldOfView(60.0f);
+    // The view is framed by its vertical angle, so a wide window keeps the whole board at the
+    // same size and only gains room at the sides: the wide-screen angle stays the same.
+    cam->AddComponent<AdaptiveCamera>()->wideFieldOfView = 60.0f;
 }
 
 void BuildBoard(engine::World& world) {

@@ -17,7 +17,9 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "game/board/CombineController.h"
 #include "game/core/DonotDestroy.h"
+#include "game/services/ScreenAdaptation.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/GameSprite.h"
 #include "game/ui/JinBiJump.h"
@@ -40,6 +42,7 @@ namespace eui = engine::ui;
 constexpr int kHudOrder = 0;
 constexpr int kCountersOrder = 10;
 constexpr int kPanelsOrder = 20;
+constexpr int kRoadLayer = 11;
 constexpr int kObstacleLayer = 13;
 using kit::kUiLayer;
 
@@ -53,6 +56,21 @@ GameObject* At(engine::World& world, const std::string& name, GameObject& parent
     return obj;
 }
 
+// Where a widget is held on its parent: the layout is drawn on the 720 x 1280 reference
+// canvas, and each widget keeps its distance from the parent's horizontal centre and from the
+// edge it belongs to, so the screen keeps together on any window shape (a wide one gets empty
+// room at the sides, a tall one more road in the middle).
+enum class Pin { Bottom, Middle, Top };
+
+GameObject* Pinned(engine::World& world, const std::string& name, GameObject& parent,
+                   glm::vec2 size, Pin pin, glm::vec2 offset) {
+    GameObject* obj = eui::CreateWidget(world, name, &parent, size, offset);
+    const float y = pin == Pin::Bottom ? 0.0f : pin == Pin::Middle ? 0.5f : 1.0f;
+    obj->GetComponent<eui::RectTransform>()->SetAnchors({0.5f, y}, {0.5f, y});
+    obj->SetLayer(kUiLayer);
+    return obj;
+}
+
 GameObject* Stretch(engine::World& world, const std::string& name, GameObject& parent) {
     GameObject* obj = eui::CreateWidget(world, name, &parent);
     obj->GetComponent<eui::RectTransform>()->StretchToParent();
@@ -62,6 +80,19 @@ GameObject* Stretch(engine::World& world, const std::string& name, GameObject& p
 
 using kit::Label;
 using kit::Picture;
+
+// A canvas that follows the window's shape, with a container "top" under the advert banner's
+// strip for what sits along the top edge.
+GameObject* AdaptedCanvas(engine::World& world, const std::string& name, int order,
+                          GameObject** top) {
+    GameObject* root = eui::CreateCanvas(world, name, order);
+    root->AddComponent<AdaptiveCanvas>();
+    if (top) {
+        *top = Stretch(world, "top", *root);
+        (*top)->AddComponent<BannerInset>();
+    }
+    return root;
+}
 
 eui::Button* MakeButton(GameObject& obj, const eui::SpriteAtlas* atlas, const std::string& sprite,
                         std::function<void()> onClick) {
@@ -98,8 +129,12 @@ void BuildSlotLabels(engine::World& world, GameObject& levels, const eui::Sprite
             label->SetActive(false);
             continue;
         }
-        GameObject* lock = eui::CreateWidget(world, "luck", label, {40, 40});
-        Picture(*lock, atlas, "lock");
+        // The lock takes the tap meant for the position beneath it (16 and 17 are bought).
+        GameObject* lock = eui::CreateWidget(world, "luck", label, {48, 48});
+        MakeButton(*lock, atlas, "lock", [id] {
+            if (CombineController* board = CombineController::instance.Get())
+                board->TapLockedPosition(id);
+        });
         GameObject* none = eui::CreateWidget(world, "no", label, {60, 40});
         Label(*none, "Text", {60, 40}, {0, 0}, "-", 24);
         none->SetActive(false);
@@ -132,25 +167,27 @@ void BuildCounters(engine::World& world) {
     if (CommonManager::instance) return;
     const auto atlas = Atlas(world, "Sprites");
     world.Build([&] {
-        GameObject* root = eui::CreateCanvas(world, "CommonManager", kCountersOrder);
+        GameObject* top = nullptr;
+        GameObject* root = AdaptedCanvas(world, "CommonManager", kCountersOrder, &top);
         root->AddComponent<DonotDestroy>();
         auto* common = root->AddComponent<CommonManager>();
 
-        GameObject* gold = At(world, "jinbiTrans", *root, {240, 64}, {170, 1236});
+        GameObject* gold = Pinned(world, "jinbiTrans", *top, {240, 64}, Pin::Top, {-190, -44});
         Picture(*gold, atlas.get(), "panel");
         GameObject* coin = eui::CreateWidget(world, "icon", gold, {56, 56}, {-90, 0});
         Picture(*coin, atlas.get(), "m_jinbi");
         common->jinbi = Label(*gold, "num", {160, 56}, {25, 0}, "0", 30);
         common->jinbiTrans = gold->ref();
 
-        GameObject* zs = At(world, "zsTrans", *root, {200, 64}, {560, 1236});
+        GameObject* zs = Pinned(world, "zsTrans", *top, {200, 64}, Pin::Top, {200, -44});
         Picture(*zs, atlas.get(), "panel");
         GameObject* gem = eui::CreateWidget(world, "icon", zs, {56, 56}, {-70, 0});
         Picture(*gem, atlas.get(), "m_zuanshi");
         common->zhuangshi = Label(*zs, "num", {130, 56}, {25, 0}, "0", 30);
         common->zsTrans = zs->ref();
 
-        GameObject* tip = At(world, "tips1", *root, {360, 140}, {360, 760});
+        // Centred on the screen: a shown tip sits at its parent's centre.
+        GameObject* tip = Pinned(world, "tips1", *root, {360, 140}, Pin::Middle, {0, 0});
         Picture(*tip, atlas.get(), "panel");
         auto* tipSprite = tip->AddComponent<TipsSprite1>();
         tipSprite->title = Label(*tip, "title", {340, 40}, {0, 40}, "", 30);
@@ -174,15 +211,17 @@ void BuildHud(engine::World& world) {
     const auto atlas = Atlas(world, "Sprites");
     const eui::SpriteAtlas* sprites = atlas.get();
     world.Build([&] {
-        GameObject* root = eui::CreateCanvas(world, "GameSprite", kHudOrder);
+        GameObject* top = nullptr;
+        GameObject* root = AdaptedCanvas(world, "GameSprite", kHudOrder, &top);
         auto* hud = root->AddComponent<GameSprite>();
 
         GameObject* levels = Stretch(world, "levels", *root);
         BuildSlotLabels(world, *levels, sprites);
         hud->levels = levels->ref();
 
-        // Level strip: five level circles on a progress bar, a marker on the current one.
-        GameObject* strip = At(world, "levelText", *root, {520, 90}, {360, 1150});
+        // Level strip under the counters: five level circles on a progress bar, a marker on
+        // the current one.
+        GameObject* strip = Pinned(world, "levelText", *top, {520, 90}, Pin::Top, {0, -128});
         GameObject* fill = eui::CreateWidget(world, "fill", strip, {440, 16});
         auto* fillImage = Picture(*fill, sprites, "bar");
         fillImage->type = eui::Image::Type::Filled;
@@ -198,7 +237,7 @@ void BuildHud(engine::World& world) {
         hud->levelText = strip->ref();
 
         // Boss bar under the strip.
-        GameObject* boss = At(world, "bossHp", *root, {440, 60}, {360, 1075});
+        GameObject* boss = Pinned(world, "bossHp", *top, {440, 60}, Pin::Top, {0, -203});
         GameObject* bar = eui::CreateWidget(world, "slider", boss, {400, 24}, {0, 8});
         Picture(*bar, sprites, "button4");
         GameObject* barFill = eui::CreateWidget(world, "fill", bar, {400, 24});
@@ -213,33 +252,51 @@ void BuildHud(engine::World& world) {
         boss->SetActive(false);
         hud->bossHp = boss->ref();
 
+        // Earnings multiplier badge under the boss bar.
+        GameObject* badge = Pinned(world, "jbTime", *top, {300, 40}, Pin::Top, {0, -253});
+        auto* badgeText = badge->AddComponent<eui::Text>();
+        badgeText->SetFontSize(26);
+        badgeText->SetRaycastTarget(false);
+        badge->SetActive(false);
+        hud->jbTime = badgeText;
+
         // Centre banners.
         GameObject* center = Stretch(world, "center", *root);
-        GameObject* levelBanner = At(world, "level", *center, {420, 90}, {360, 820});
+        GameObject* levelBanner = Pinned(world, "level", *center, {420, 90}, Pin::Middle, {0, 180});
         Picture(*levelBanner, sprites, "panel");
         hud->centerLevel = Label(*levelBanner, "Text", {420, 90}, {0, 0}, "", 44);
         levelBanner->SetActive(false);
-        GameObject* bossBanner = At(world, "boss", *center, {460, 110}, {360, 820});
+        GameObject* bossBanner = Pinned(world, "boss", *center, {460, 110}, Pin::Middle, {0, 180});
         Picture(*bossBanner, sprites, "panel");
         Label(*bossBanner, "Text", {460, 110}, {0, 0}, "BOSS COMING", 48);
         bossBanner->SetActive(false);
-        GameObject* bossOver = At(world, "bossOver", *center, {460, 110}, {360, 820});
+        GameObject* bossOver =
+            Pinned(world, "bossOver", *center, {460, 110}, Pin::Middle, {0, 180});
         Picture(*bossOver, sprites, "panel");
         Label(*bossOver, "Text", {460, 110}, {0, 0}, "BOSS ESCAPED", 48);
         bossOver->SetActive(false);
 
         // Where the boss diamonds start from.
         GameObject* left = Stretch(world, "left", *root);
-        At(world, "5", *left, {10, 10}, {360, 700});
+        Pinned(world, "5", *left, {10, 10}, Pin::Middle, {0, 60});
 
-        // Lower bar: sell area, buy button with the advert offer over it, arsenal.
-        GameObject* sell = At(world, "delect", *root, {170, 150}, {100, 100});
+        // Lower bar: the advert-for-gold offer, the buy button and the arsenal side by side,
+        // so no button hides another. The sell area comes after the offer, to lie over it
+        // while a weapon is dragged.
+        GameObject* ads = Pinned(world, "adsJinbi", *root, {180, 130}, Pin::Bottom, {-250, 100});
+        hud->adsJinbi =
+            MakeButton(*ads, sprites, "button3", OnHud([](GameSprite& h) { h.AdsBuyWeaponJB(); }));
+        Label(*ads, "title", {170, 40}, {0, 30}, "FREE GOLD", 24);
+        Label(*ads, "num", {170, 40}, {0, -25}, "", 26);
+        ads->SetActive(false);
+
+        GameObject* sell = Pinned(world, "delect", *root, {170, 150}, Pin::Bottom, {-260, 100});
         Picture(*sell, sprites, "delect", true);
         Label(*sell, "num", {170, 40}, {0, -45}, "", 24);
         sell->SetActive(false);
         hud->delect = sell->ref();
 
-        GameObject* buyObj = At(world, "buy", *root, {240, 150}, {360, 100});
+        GameObject* buyObj = Pinned(world, "buy", *root, {240, 150}, Pin::Bottom, {0, 100});
         hud->buy = MakeButton(*buyObj, sprites, "button2", OnHud([](GameSprite& h) {
             if (eui::Text* lv = h.weaponlvText.Get()) h.BuyWeapon(*lv);
         }));
@@ -248,64 +305,55 @@ void BuildHud(engine::World& world) {
         hud->num = Label(*buyObj, "num", {220, 40}, {0, -50}, "", 28);
         hud->weaponlvText = Label(*buyObj, "lv", {90, 50}, {50, 20}, "1", 36);
 
-        GameObject* ads = At(world, "adsJinbi", *root, {240, 150}, {360, 100});
-        hud->adsJinbi =
-            MakeButton(*ads, sprites, "button3", OnHud([](GameSprite& h) { h.AdsBuyWeaponJB(); }));
-        Label(*ads, "title", {220, 40}, {0, 35}, "FREE GOLD", 26);
-        Label(*ads, "num", {220, 40}, {0, -30}, "", 28);
-        ads->SetActive(false);
-
         GameObject* dowm = Stretch(world, "dowm", *root);
-        GameObject* arsenal = At(world, "arsenal", *dowm, {140, 130}, {620, 100});
+        GameObject* arsenal = Pinned(world, "arsenal", *dowm, {140, 130}, Pin::Bottom, {260, 100});
         MakeButton(*arsenal, sprites, "button1", OnHud([](GameSprite& h) { h.ShowArsenal(); }));
         Label(*arsenal, "Text", {140, 40}, {0, 0}, "ARSENAL", 24);
         engine::Animator* shopAni = Attention(*arsenal);
         shopAni->SetEnabled(false);
         hud->shopAni = shopAni;
 
-        GameObject* store = At(world, "store", *dowm, {110, 90}, {660, 900});
+        // Side buttons beside the road.
+        GameObject* store = Pinned(world, "store", *dowm, {110, 90}, Pin::Middle, {300, 260});
         engine::Ref<engine::Animator> storeAni(Attention(*store));
         MakeButton(*store, sprites, "button3",
                    OnHud([storeAni](GameSprite& h) { h.ShowStore(storeAni); }));
         Label(*store, "Text", {110, 40}, {0, 0}, "STORE", 22);
 
-        GameObject* fire = At(world, "fire", *dowm, {110, 90}, {660, 780});
+        GameObject* fire = Pinned(world, "fire", *dowm, {110, 90}, Pin::Middle, {300, 140});
         MakeButton(*fire, sprites, "button2", OnHud([](GameSprite& h) { h.UpFire(); }));
         Label(*fire, "Text", {110, 40}, {0, 0}, "SPEED", 22);
-        eui::Text* fireTime = Label(*dowm, "timeUpFire", {160, 30}, {300, 78}, "", 22);
+        // The speed-up countdown just above the buy button.
+        GameObject* fireTimeObj =
+            Pinned(world, "timeUpFire", *dowm, {200, 30}, Pin::Bottom, {0, 192});
+        auto* fireTime = fireTimeObj->AddComponent<eui::Text>();
+        fireTime->SetFontSize(22);
+        fireTime->SetRaycastTarget(false);
         hud->timeUpFire = fireTime;
 
-        GameObject* checkIn = At(world, "checkIn", *dowm, {110, 90}, {60, 900});
+        GameObject* checkIn = Pinned(world, "checkIn", *dowm, {110, 90}, Pin::Middle, {-300, 260});
         const engine::ObjectRef checkInRef = checkIn->ref();
         MakeButton(*checkIn, sprites, "button1", OnHud([checkInRef](GameSprite& h) {
             if (GameObject* b = checkInRef.Get()) h.CheckIn(*b);
         }));
         Label(*checkIn, "Text", {110, 40}, {0, 0}, "DAILY", 22);
 
-        GameObject* task = At(world, "task", *dowm, {110, 90}, {60, 780});
+        GameObject* task = Pinned(world, "task", *dowm, {110, 90}, Pin::Middle, {-300, 140});
         MakeButton(*task, sprites, "button1", OnHud([](GameSprite& h) { h.PushSprite(); }));
         Label(*task, "Text", {110, 40}, {0, 0}, "TASKS", 22);
 
-        GameObject* lucky = At(world, "lucky", *dowm, {110, 90}, {60, 660});
+        GameObject* lucky = Pinned(world, "lucky", *dowm, {110, 90}, Pin::Middle, {-300, 20});
         MakeButton(*lucky, sprites, "button2", OnHud([](GameSprite& h) { h.LuckClick(); }));
         Label(*lucky, "Text", {110, 40}, {0, 0}, "LUCKY", 22);
 
-        // Earnings multiplier badge under the gold counter.
-        GameObject* badge = At(world, "jbTime", *root, {240, 40}, {170, 1190});
-        auto* badgeText = badge->AddComponent<eui::Text>();
-        badgeText->SetFontSize(26);
-        badgeText->SetRaycastTarget(false);
-        badge->SetActive(false);
-        hud->jbTime = badgeText;
-
         // Diamond template of the boss reward flight.
-        GameObject* diamond = At(world, "jinbi", *root, {56, 56}, {360, 700});
+        GameObject* diamond = Pinned(world, "jinbi", *root, {56, 56}, Pin::Middle, {0, 60});
         Picture(*diamond, sprites, "m_zuanshi");
         diamond->SetActive(false);
         hud->jinbi = diamond->ref();
 
         // First tutorial hint: a tap starts the tutorial.
-        GameObject* guide = At(world, "guide1", *root, {520, 120}, {360, 700});
+        GameObject* guide = Pinned(world, "guide1", *root, {520, 120}, Pin::Middle, {0, 60});
         MakeButton(*guide, sprites, "panel", OnHud([](GameSprite& h) { h.GuideClick(); }));
         Label(*guide, "Text", {520, 60}, {0, 0}, "TAP TO START", 40);
         guide->SetActive(false);
@@ -316,7 +364,9 @@ void BuildPanelManager(engine::World& world, bool isTest) {
     if (SpritesManager::instance) return;
     world.Build([&] {
         GameObject* box = world.CreateObject("KTX");
-        box->AddComponent<DonotDestroy>();
+        // Marked here: the box starts switched off, so a keep-alive component on it would not
+        // wake before the first scene load destroys it.
+        box->DontDestroyOnLoad();
         box->SetLayer(kObstacleLayer);
         box->transform().SetPosition({0.0f, 1.0f, 14.0f});
         box->AddComponent<engine::MeshRenderer>(engine::MeshShape::Box,
@@ -326,7 +376,7 @@ void BuildPanelManager(engine::World& world, bool isTest) {
         auto* ktx = box->AddComponent<KTXMove>();
         box->SetActive(false);
 
-        GameObject* root = eui::CreateCanvas(world, "SpritesManager", kPanelsOrder);
+        GameObject* root = AdaptedCanvas(world, "SpritesManager", kPanelsOrder, nullptr);
         auto* panels = root->AddComponent<SpritesManager>();
         panels->ktx = ktx;
         panels->isTest = isTest;
@@ -339,6 +389,14 @@ void BuildPanelManager(engine::World& world, bool isTest) {
 
 void BuildCoinPool(engine::World& world) {
     RegisterCoinTemplate(world);
+    // A wide, unseen ground on the road's layer under the whole view: the coins' final ray
+    // through the gold counter's screen point lands on it, far up the field, so the coins fly
+    // towards the counter rather than to the world's origin.
+    GameObject* catcher = world.CreateObject("CoinGround");
+    catcher->SetLayer(kRoadLayer);
+    catcher->transform().SetPosition({0.0f, -0.6f, 100.0f});
+    catcher->AddComponent<engine::BoxCollider>()->SetSize({600.0f, 0.2f, 400.0f});
+
     GameObject* obj = world.CreateObject("JinBiPool");
     auto* pool = obj->AddComponent<JinBiPool>();
     pool->jinbi = world.resources().LoadTemplate("JinBi/coin");

@@ -31,9 +31,10 @@ AdRect AdCloseButtonRect(glm::ivec2 screen) {
 }
 
 AdRect AdBannerRect(glm::ivec2 screen) {
-    // The standard banner is 320 x 50 points; scaled to the screen's width.
+    // The standard banner is 320 x 50 points, scaled to the screen's width; on a wide screen
+    // (a landscape window) it stays within a tenth of the height, as adaptive banners do.
     const float width = static_cast<float>(screen.x);
-    const float height = width * 50.0f / 320.0f;
+    const float height = std::min(width * 50.0f / 320.0f, 0.1f * static_cast<float>(screen.y));
     return {0.0f, static_cast<float>(screen.y) - height, width, height};
 }
 

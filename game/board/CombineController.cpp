@@ -135,6 +135,13 @@ void CombineController::UnlockManBox(int idx) {
     if (PlayerPlatform* pp = playerPlatforms[i].Get()) pp->CreatePlayer(i);
 }
 
+void CombineController::TapLockedPosition(int id) {
+    if (id != 16 && id != 17) return;
+    // Bought already: its soldier is still dropping in.
+    if (Prefs::GetBoxHaveMan(id) == 1) return;
+    if (SpritesManager* panels = SpritesManager::instance.Get()) panels->UnlockPlay(id, false);
+}
+
 void CombineController::FireSpeedUp() {
     fireTimeGrade += 1;
     fireTimeCount += 180.0f;
@@ -315,8 +322,7 @@ void CombineController::TapSlot(WeaponsPlatform& slot, glm::vec3 hitPoint) {
         return;
     }
     if (NameHas(slot, "16") || NameHas(slot, "17")) {
-        if (SpritesManager* panels = SpritesManager::instance.Get())
-            panels->UnlockPlay(slot.nameId, false);
+        TapLockedPosition(slot.nameId);
         return;
     }
     if (slot.box) {
@@ -328,7 +334,8 @@ void CombineController::TapSlot(WeaponsPlatform& slot, glm::vec3 hitPoint) {
         int ads = 0;
         if (zuanShiQiang)
             if (auto it = zuanShiQiang->find(best); it != zuanShiQiang->end()) ads = it->second.ADS;
-        if (freeUpGradeTime > 180.0f && slot.level < ads + 1) {
+        // A red box opens its own panel: the due free upgrade waits for an ordinary box.
+        if (slot.boxLv != 5 && freeUpGradeTime > 180.0f && slot.level < ads + 1) {
             freeUpGradeTime = 0.0f;
             slot.AutoUpBox();
         } else {

@@ -61,6 +61,9 @@ class CombineController : public engine::Component {
     void CreateBox(int lv, int boxlv);
     void CreateBoxCount(int lv, int boxlv);
     void UnlockManBox(int idx);
+    // A tap on a locked firing position, on its floor or its lock icon: 16 and 17 are offered
+    // for diamonds until bought; the others unlock by merging.
+    void TapLockedPosition(int id);
     void FireSpeedUp();
     void FireSpeedUpOver();
     void CombineWeapon(int lv);

@@ -27,6 +27,8 @@ void PlayerPlatform::Start() {
 }
 
 void PlayerPlatform::CreatePlayer(int index) {
+    // One soldier per position, however often the unlock arrives.
+    if (playerWeapon.Get()) return;
     CombineController* ctl = CombineController::instance.Get();
     engine::GameObject* tmpl = nullptr;
     if (ctl && !ctl->players.empty()) tmpl = ctl->players[index % ctl->players.size()].Get();

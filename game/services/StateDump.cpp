@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/run/InputScript.h"
 #include "engine/ui/Text.h"
 #include "game/board/CombineController.h"
 #include "game/board/PlayerPlatform.h"
@@ -14,6 +16,7 @@
 #include "game/monsters/MonsterManager.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/GameSprite.h"
+#include "game/ui/KTXMove.h"
 #include "game/ui/SpritesManager.h"
 
 #include <cmath>
@@ -71,6 +74,19 @@ const char* MonsterKind(const MonsterBase& m) {
     const std::string& type = m.TypeName();
     if (type == "Zombie" || type == "Mummy" || type == "Orc") return type.c_str();
     return "Monster";
+}
+
+// Where a script taps the airdrop box: its centre on the reference screen, or null while it is
+// not on the field.
+Json Airdrop(engine::World& world) {
+    const SpritesManager* sm = SpritesManager::instance.Get();
+    const KTXMove* box = sm ? sm->ktx.Get() : nullptr;
+    engine::Camera* camera = engine::Camera::Main(world);
+    if (!box || !camera || !box->gameObject().activeInHierarchy()) return nullptr;
+    const glm::vec3 s = camera->WorldToScreenPoint(box->transform().position());
+    if (s.z <= 0.0f) return nullptr;  // behind the camera
+    const glm::vec2 r = engine::ScreenToReference(world, {s.x, s.y});
+    return Json{{"screen", {Round(r.x, 0.1), Round(r.y, 0.1)}}};
 }
 
 }  // namespace
@@ -149,6 +165,7 @@ nlohmann::ordered_json DumpState(engine::World& world) {
     if (const SpritesManager* sm = SpritesManager::instance.Get())
         for (const std::string& p : sm->OpenPanels()) panels.push_back(p);
     j["panels"] = std::move(panels);
+    j["airdrop"] = Airdrop(world);
     j["errors"] = engine::log::ErrorCount();
     return j;
 }

@@ -106,6 +106,17 @@ void GameSprite::Start() {
     UpdataLevelWeapon();
     UpdateLevelsTexts();
     if (Prefs::Guide() == 0) ui::SetActive(ui::Child(&gameObject(), "guide1"), true);
+    InvokeRepeating("FollowGold", 0.25f, 0.25f, [this] { FollowGold(); });
+}
+
+void GameSprite::LateUpdate() {
+    if (world().screenSize() != labelsPlacedFor_) PlaceSlotLabels();
+}
+
+void GameSprite::FollowGold() {
+    const GoldCount gold = Prefs::UserJB();
+    if (gold.number != offerDrawnFor_.number || gold.unit != offerDrawnFor_.unit)
+        UpdataLevelWeapon();
 }
 
 void GameSprite::OnDestroy() {
@@ -161,6 +172,7 @@ void GameSprite::UpdataLevelWeapon() {
     const int window = best < 22 ? 3 : 4;
     const int lowest = std::max(start - window + 1, 1);
     const GoldCount gold = Prefs::UserJB();
+    offerDrawnFor_ = gold;
     int offered = lowest;
     for (int lv = start; lv >= lowest; --lv) {
         if (gold.CompareGoldCount(Price(lv))) {
@@ -184,20 +196,18 @@ void GameSprite::UpdataLevelWeapon() {
         offeredLevel_ = offered;
     };
 
-    if (gold.CompareGoldCount(price)) {
-        if (adsJinbi) ui::SetActive(&adsJinbi->gameObject(), false);
-        if (buy) buy->SetInteractable(true);
-        showOffer(kWhite);
-    } else if (BuyWeaponAdsType == 2) {
-        if (adsJinbi) {
-            ui::SetActive(&adsJinbi->gameObject(), true);
+    // The offer lies beside the buy button, not over it, so the buy button always shows
+    // honestly what the gold covers: white and pressable, or the red price of the cheapest
+    // level tested.
+    const bool affordable = gold.CompareGoldCount(price);
+    if (buy) buy->SetInteractable(affordable);
+    showOffer(affordable ? kWhite : kRed);
+    const bool offerAdvert = !affordable && BuyWeaponAdsType == 2;
+    if (adsJinbi) {
+        ui::SetActive(&adsJinbi->gameObject(), offerAdvert);
+        if (offerAdvert)
             ui::SetChildText(&adsJinbi->gameObject(), "num",
                              (adsAddJinbi * 2.0f).ToShowString(stringBuilder));
-        }
-    } else if (BuyWeaponAdsType == 0) {
-        if (adsJinbi) ui::SetActive(&adsJinbi->gameObject(), false);
-        if (buy) buy->SetInteractable(false);
-        showOffer(kRed);
     }
 }
 
@@ -282,26 +292,36 @@ void GameSprite::ResatAdsBuyWeapon() {
 
 // ---- slot labels
 
+void GameSprite::PlaceSlotLabels() {
+    CombineController* board = CombineController::instance.Get();
+    engine::Camera* cam = engine::Camera::Main(world());
+    if (!board || !cam || levelsTrans.size() < 17) return;
+    labelsPlacedFor_ = world().screenSize();
+    const glm::vec2 screen(labelsPlacedFor_);
+    auto place = [&](const engine::ObjectRef& ref, const WeaponsPlatform* slot, float up) {
+        engine::GameObject* label = ref.Get();
+        if (!label || !slot) return;
+        const glm::vec3 s =
+            cam->WorldToScreenPoint(slot->transform().position() + glm::vec3(0.0f, up, 0.0f));
+        const glm::vec3 c = GameFunc::CanvasPointLeftFromScreen({s.x, s.y}, screen);
+        SetAnchored(*label, {c.x, c.y});
+    };
+    for (size_t k = 0; k < board->weaponsPlatforms.size() && k < 10; ++k)
+        place(levelsTrans[k], board->weaponsPlatforms[k].Get(), 1.5f);
+    for (size_t k = 0; k < board->playerPlatforms.size() && k < 7; ++k)
+        place(levelsTrans[10 + k], board->playerPlatforms[k].Get(), 2.0f);
+}
+
 void GameSprite::StartAllWeaponsLevels() {
     CombineController* board = CombineController::instance.Get();
     engine::GameObject* root = levels.Get();
     if (!board || !root) return;
-    engine::Camera* cam = engine::Camera::Main(world());
-    const glm::vec2 screen(world().screenSize());
-    auto place = [&](engine::GameObject& label, const engine::GameObject& slot, float up) {
-        if (!cam) return;
-        const glm::vec3 s =
-            cam->WorldToScreenPoint(slot.transform().position() + glm::vec3(0.0f, up, 0.0f));
-        const glm::vec3 c = GameFunc::CanvasPointLeftFromScreen({s.x, s.y}, screen);
-        SetAnchored(label, {c.x, c.y});
-    };
     levelsTrans.assign(17, engine::ObjectRef());
     for (size_t k = 0; k < board->weaponsPlatforms.size() && k < 10; ++k) {
         WeaponsPlatform* slot = board->weaponsPlatforms[k].Get();
         engine::GameObject* label = ui::Child(root, std::to_string(k + 1));
         if (!slot || !label) continue;
         levelsTrans[k] = label->ref();
-        place(*label, slot->gameObject(), 1.5f);
         label->SetActive(slot->isHave);
         if (slot->isHave) ui::SetChildText(label, "Text", std::to_string(slot->level));
     }
@@ -311,13 +331,13 @@ void GameSprite::StartAllWeaponsLevels() {
         engine::GameObject* label = ui::Child(root, std::to_string(id));
         if (!pos || !label) continue;
         levelsTrans[10 + k] = label->ref();
-        place(*label, pos->gameObject(), 2.0f);
         if (Prefs::GetBoxHaveMan(id) != 1) continue;
         ui::SetActive(ui::Child(label, "luck"), false);
         ui::SetActive(ui::Child(label, "no"), !pos->isHave);
         ui::SetActive(ui::Child(label, "lv"), pos->isHave);
         if (pos->isHave) ui::SetChildText(label, "lv/Text", std::to_string(pos->level));
     }
+    PlaceSlotLabels();
 }
 
 void GameSprite::UpdataWeaponsLevels(int idx, int lv, bool isshow) {

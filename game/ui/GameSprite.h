@@ -1,14 +1,16 @@
 #pragma once
 // The main play screen's overlay: level strip and boss bar, weapon buy button and its
 // advert-for-gold offer, sell area, slot labels, coin bursts, the earnings multiplier and the
-// fire speed-up countdown. No per-frame work: it answers the board, the spawn driver, the
-// event bus, its buttons and its own delayed calls.
+// fire speed-up countdown. It answers the board, the spawn driver, the event bus, its buttons
+// and its own delayed calls; per frame it only keeps the slot labels on their slots when the
+// screen changes shape.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/core/CountDownManager.h"
 #include "game/core/GoldCount.h"
 #include "game/data/ConfigRows.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <any>
@@ -76,6 +78,7 @@ class GameSprite : public engine::Component {
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // ---- called by the board, the slots, the spawn driver and the reward panels
@@ -109,6 +112,8 @@ class GameSprite : public engine::Component {
     void CloseLevel();
     void ResatAdsBuyWeapon();
     void JBTimeOver();
+    // Redraws the offer when the gold changed without a counter redraw (the soldiers' income).
+    void FollowGold();
 
     // The level the buy button offers now and its price (state dump, tests).
     int OfferedLevel() const;
@@ -120,8 +125,12 @@ class GameSprite : public engine::Component {
     GoldCount Price(int lv) const;
     glm::vec3 SellPoint() const;
     void ChallengeTimeOver();
+    // Puts the 17 slot labels over their slots for the current screen and camera.
+    void PlaceSlotLabels();
 
     int offeredLevel_ = 1;
+    GoldCount offerDrawnFor_{-1.0f, 0};
+    glm::ivec2 labelsPlacedFor_{-1, -1};
 };
 
 }  // namespace vantrel

@@ -20,10 +20,19 @@ constexpr uint32_t kRoadMask = 1u << 11;
 constexpr float kRayLength = 300.0f;
 }  // namespace
 
+namespace {
+// The gold figure's screen point, a little below its centre; none before the counters exist.
+bool CounterPoint(glm::vec3& out) {
+    CommonManager* common = CommonManager::instance.Get();
+    engine::ui::Text* figure = common ? common->jinbi.Get() : nullptr;
+    if (!figure) return false;
+    out = figure->transform().position() - glm::vec3(0.0f, 10.0f, 0.0f);
+    return true;
+}
+}  // namespace
+
 void JinBiJump::Awake() {
-    if (CommonManager* common = CommonManager::instance.Get())
-        if (engine::ui::Text* figure = common->jinbi.Get())
-            jinbiTrans = figure->transform().position() - glm::vec3(0.0f, 10.0f, 0.0f);
+    CounterPoint(jinbiTrans);
 }
 
 void JinBiJump::InitPool() {
@@ -54,6 +63,8 @@ void JinBiJump::Hop(glm::vec3 rand, float flightDelaySec) {
 void JinBiJump::MoveTo() {
     CancelInvoke("MoveTo");
     SetTrail(true);
+    // Taken again now: the window may have changed shape since the coin was made.
+    CounterPoint(jinbiTrans);
     glm::vec3 target(0.0f);
     engine::Camera* cam = engine::Camera::Main(world());
     engine::PhysicsWorld* physics = world().GetSystem<engine::PhysicsWorld>();

@@ -51,6 +51,11 @@ void UnlockPlayerSprite::InitData(int _p, bool _is) {
 
 int UnlockPlayerSprite::Unlock() {
     if (gameObject().destroyRequested()) return 0;  // already unlocked this frame
+    // A second panel for the same position (opened while the first was paying): it is bought.
+    if (Prefs::GetBoxHaveMan(pos) == 1) {
+        CloseWindows();
+        return 0;
+    }
     const int price = Price(pos);
     int outcome = 0;
     if (Prefs::UserZS() < price) {

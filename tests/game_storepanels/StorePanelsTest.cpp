@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/net/FakeWebClient.h"
 #include "engine/net/WebSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -351,6 +352,41 @@ TEST_P(Unlock, PriceIsPaidOrRefusedAndReported) {
         PlayerPlatform* position = board().playerPlatforms.at(c.pos - 11).Get();
         EXPECT_TRUE(position->playerWeapon.Get() != nullptr) << "a soldier stands on " << c.pos;
     }
+}
+
+TEST_F(StorePanels, TapsOnPosition16WhileItsSoldierDropsChargeOnceAndLeaveOneSoldier) {
+    Prefs::SetUserZS(500);
+    PlayerPlatform* position = board().playerPlatforms.at(5).Get();
+    auto tap = [&] {
+        const glm::vec3 s =
+            engine::Camera::Main(world)->WorldToScreenPoint(position->transform().position());
+        world.input().QueuePress({s.x, s.y});
+        Run(kFrame);
+        world.input().QueueRelease({s.x, s.y});
+        Run(kFrame);
+    };
+    tap();
+    UnlockPlayerSprite* first = Open<UnlockPlayerSprite>();
+    ASSERT_NE(first, nullptr) << "a tap on the locked position offers it";
+    ASSERT_TRUE(Click(first->buy.Get()));
+    Run(0.1f);
+    ASSERT_TRUE(position->isCreate) << "the soldier is dropping";
+    tap();
+    tap();
+    EXPECT_EQ(CountOpen("UI/UnlockPlay"), 0u) << "no new offer while it lands";
+    // An offer that was still open from before: buying through it charges nothing more.
+    panels().UnlockPlay(16, false);
+    Run(kFrame);
+    UnlockPlayerSprite* stale = Open<UnlockPlayerSprite>();
+    ASSERT_NE(stale, nullptr);
+    ASSERT_TRUE(Click(stale->buy.Get()));
+    Run(3.0f);
+    EXPECT_EQ(Prefs::UserZS(), 400);
+    EXPECT_EQ(CountOpen("UI/UnlockPlay"), 0u);
+    std::vector<PlayerWeapon*> soldiers;
+    position->gameObject().GetComponentsInChildren(soldiers, true);
+    EXPECT_EQ(soldiers.size(), 1u);
+    EXPECT_FALSE(position->isCreate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, Unlock,

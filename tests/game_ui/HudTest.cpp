@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toast.h"
 #include "game/monsters/MonsterBase.h"
@@ -113,18 +114,26 @@ TEST(OfferedWeapon, SearchesTheWindowBelowTheUnlockLevel) {
     }
 }
 
-TEST(OfferedWeapon, AdvertOfferThenAdvertUnderWay) {
+TEST(OfferedWeapon, AdvertOfferBesideARedPriceThenAdvertUnderWay) {
     GameWorld g;
     g.Start([] { Prefs::SetUserWeaponLevel(10); });
     GameSprite& hud = g.hud();
-    const std::string shownBefore = hud.num->text();
     Prefs::SetUserJB(GoldCount(0.0f, 0));
     g.common().UpdateMoney();
 
     ASSERT_TRUE(hud.adsJinbi->gameObject().activeSelf());
     EXPECT_EQ(g.TextAt(&hud.adsJinbi->gameObject(), "num"),
               (GameWorld::StoredPrice(7) * 2.0f).ToShowString());
-    EXPECT_EQ(hud.num->text(), shownBefore);
+    // The buy button beside it says what the gold does not cover, and takes no press.
+    EXPECT_FALSE(hud.buy->interactable());
+    EXPECT_EQ(hud.weaponlvText->text(), "5");
+    EXPECT_EQ(hud.num->color(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    engine::ui::UpdateLayout(g.world);
+    const engine::ui::Rect ads =
+        hud.adsJinbi->gameObject().GetComponent<engine::ui::RectTransform>()->screenRect();
+    const engine::ui::Rect buy =
+        hud.buy->gameObject().GetComponent<engine::ui::RectTransform>()->screenRect();
+    EXPECT_TRUE(ads.max().x <= buy.min.x || buy.max().x <= ads.min.x) << "the offer hides the buy";
 
     hud.BuyWeaponAdsType = 0;
     hud.UpdataLevelWeapon();
@@ -137,6 +146,25 @@ TEST(OfferedWeapon, AdvertOfferThenAdvertUnderWay) {
     hud.ResatAdsBuyWeapon();
     EXPECT_EQ(hud.BuyWeaponAdsType, 2);
     EXPECT_TRUE(hud.adsJinbi->gameObject().activeSelf());
+}
+
+TEST(OfferedWeapon, FollowsTheSoldiersIncomeWithoutACounterRedraw) {
+    GameWorld g;
+    g.Start([] {
+        Prefs::SetGuide(3);
+        Prefs::SetUserWeaponLevel(10);
+    });
+    GameSprite& hud = g.hud();
+    Prefs::SetUserJB(GoldCount(0.0f, 0));
+    g.common().UpdateMoney();
+    ASSERT_TRUE(hud.adsJinbi->gameObject().activeSelf());
+    // Income as the firing line credits it: stored, not drawn.
+    const GoldCount price = GameWorld::StoredPrice(7);
+    g.common().AddMoneyJB(price.number, price.unit, false);
+    g.Run(0.5f);
+    EXPECT_FALSE(hud.adsJinbi->gameObject().activeSelf());
+    EXPECT_TRUE(hud.buy->interactable());
+    EXPECT_EQ(hud.weaponlvText->text(), "7");
 }
 
 TEST(Buying, PaysRaisesThePriceAndDropsABox) {

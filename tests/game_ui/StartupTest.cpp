@@ -2,10 +2,10 @@
 // airdrop interval, panels not yet in the game.
 #include "GameFixture.h"
 
-#include "content/ui/HudContent.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
 #include "game/ui/KTXMove.h"
 
 #include <chrono>
@@ -82,25 +82,60 @@ TEST(OfflineCheck, OpensThePanelOnlyAfterMoreThanThirtyMinutes) {
     }
 }
 
-TEST(Airdrop, ShownAt180sThenEvery200s) {
-    engine::World world;
-    content::BuildPanelManager(world, true);
-    KTXMove* box = SpritesManager::instance->ktx.Get();
-    ASSERT_NE(box, nullptr);
+TEST(OfflineCheck, TheStampFollowsThePlayAndAClockSetBackPaysNothing) {
+    const int64_t now = 638'712'345'678'901'234;
+    const int64_t minute = Ticks(std::chrono::minutes(1)).count();
+    GameWorld g;
+    g.world.resources().RegisterTemplate("UI/OfflineRewards", [](engine::GameObject&) {});
+    GameFunc::SetFixedNowTicks(now);
+    const int errors = engine::log::ErrorCount();
+    g.Start([&] { Prefs::SetOldLoginTime(now + 120 * minute); });  // stamped "in the future"
+    g.Run(0.6f);
+    EXPECT_TRUE(g.panels().OpenPanels().empty());
+    EXPECT_EQ(Prefs::OldLoginTime(), now);
+    EXPECT_EQ(engine::log::ErrorCount(), errors);
+
+    // A long session: the stamp keeps up, so a restart would not pay it as time away.
+    GameFunc::SetFixedNowTicks(now + 45 * minute);
+    g.Run(11.0f);
+    EXPECT_EQ(Prefs::OldLoginTime(), now + 45 * minute);
+}
+
+TEST(Airdrop, ShownAt180sThenEvery200sAcrossTheSceneLoadAndATapOpensItsPanel) {
+    // The whole start, so the box has to outlive the first level scene's load.
+    GameWorld g;
+    g.Start([] {
+        Prefs::SetGuide(3);
+        Prefs::SetOldLoginTime(GameFunc::NowTicks());
+    });
+    ASSERT_EQ(g.world.ActiveScene(), "0");
+    KTXMove* box = g.panels().ktx.Get();
+    ASSERT_NE(box, nullptr) << "the airdrop box did not survive the scene load";
     std::vector<double> shownAt;
     bool wasShown = false;
-    const float dt = 0.05f;
-    while (world.time().time < 400.0) {
-        world.Step(dt);
-        const bool shown = box->gameObject().activeSelf();
-        if (shown && !wasShown) shownAt.push_back(world.time().time);
+    bool tapped = false;
+    while (g.world.time().time < 400.0) {
+        g.world.Step(kFrame);
+        ASSERT_TRUE(g.panels().ktx.Get());
+        const bool shown = box->gameObject().activeInHierarchy();
+        if (shown && !wasShown) shownAt.push_back(g.world.time().time);
         wasShown = shown;
+        if (shown && !tapped && g.world.time().time > 185.0) {
+            tapped = true;
+            const glm::vec3 s =
+                engine::Camera::Main(g.world)->WorldToScreenPoint(box->transform().position());
+            g.world.input().QueuePress({s.x, s.y});
+            g.world.input().QueueRelease({s.x, s.y});
+            g.Run(2 * kFrame);
+            EXPECT_EQ(g.panels().OpenPanels(), (std::vector<std::string>{"UI/KTXSptiite"}));
+        }
     }
+    EXPECT_TRUE(tapped);
     ASSERT_EQ(shownAt.size(), 2u);
-    EXPECT_NEAR(shownAt[0], 180.0, dt * 1.5);
-    EXPECT_NEAR(shownAt[1], 380.0, dt * 1.5);
+    EXPECT_NEAR(shownAt[0], 180.0, 0.1);
+    EXPECT_NEAR(shownAt[1], 380.0, 0.1);
     // The box stays 20 s.
-    world.Step(dt);
+    g.Run(1.0f);
     EXPECT_FALSE(box->gameObject().activeSelf());
 }
 

@@ -286,6 +286,7 @@ void BuildRoad(engine::World& world, int sceneIndex) {
         manager->maxMonsters = static_cast<int>(Tune("maxMonsters", 30));
         manager->beyond.span = static_cast<int>(Tune("beyondSpan", 5));
         manager->beyond.hpGrowthPercent = static_cast<int>(Tune("beyondHpGrowthPercent", 150));
+        manager->beyond.hpCapPercent = static_cast<int>(Tune("beyondHpCapPercent", 300));
 
         GameObject* driver = world.CreateObject("MonsterController");
         auto* controller = driver->AddComponent<MonsterController>();

@@ -1,18 +1,65 @@
 #!/usr/bin/env python3
-"""Writes the combat tables under content/config from the balance curve.
+"""Writes every balance table under content/config: weapons (ZuanShiGouMai), progress
+(ZuanShiQiang), fire records (weaponInfo), monster waves (Level) and bosses (BossInfo).
 
-Weapon damage grows 1.6x per weapon level; a level's monster hit points are set so that five
-weapons of the level a player typically holds there (from the economy run: level 5 within a
-minute, 10 near game level 38, 20 near game level 200) clear its wave in about a minute, and a
-boss takes about 40% of its time limit.
+Run it after changing a number here: `python3 content/combat/make_tables.py`.
+
+The economy, by the game's own rules:
+- Base prices grow PRICE_GROWTH (2.1) per weapon level, a little over the 2 a merge is worth, so
+  building a weapon from lower levels is never much cheaper than buying it (2.1^29 / 2^29 = 4
+  over the whole range), and a sale (a tenth of the base price) never pays more than the
+  cheapest build: 2.1^d / 10 < 2^d for every gap d up to 29.
+- The HUD offers JinBi-1 and two levels below it. JinBi trails the best weapon by OFFER_LAG, so
+  a step costs about 2^(OFFER_LAG+1) purchases, and a rewarded advert for gold (twice the
+  offered price) is worth one purchase, not a level; every step the window moves up one fresh
+  level, so prices never pile up into a wall.
+- Output grows OUTPUT_GROWTH per level, slower than prices, so each step takes a little longer
+  than the one before (steps grow about 2.1/1.95 per level).
+- Timed boxes hold half the best level; late in the game they are a small help.
+Monster hit points follow the board the economy predicts at each game level: LEVEL_TIME says
+when a level is reached, BEST_AT when a weapon level is, and a level's wave takes the predicted
+board about as long as the gap to the next level; a boss takes that board 60 % of its fight
+time, after a short wave that dies before the boss arrives.
 """
 import json
 import math
 import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "config")
-LEVELS = 200
-BOSS_WAVE = 28
+LEVELS = 300
+# The boss comes with the 25th spawn call; the wave's rows must still be pending then, or a
+# strong board clears the level before its boss.
+BOSS_WAVE = 25
+
+PRICE_FIRST = 1000      # gold, level 1
+PRICE_GROWTH = 2.1
+OUTPUT_FIRST = 5        # gold per second, level 1
+OUTPUT_GROWTH = 1.95
+PRICE_STEP = 1.005      # BeiShu: every purchase of a level raises its price this much
+OFFER_LAG = 9           # JinBi = best weapon level - OFFER_LAG (at least 1)
+DIAMOND_FIRST = 10      # arsenal diamond price of level 1, growing DIAMOND_GROWTH per level
+DIAMOND_GROWTH = 1.3
+NAMES = ["Pebble Pistol", "Tin Repeater", "Brass Scattergun", "Rivet Rifle", "Ember Carbine",
+         "Hailstorm SMG", "Bramble Launcher", "Copperwire Sniper", "Thistle Mortar",
+         "Gale Minigun", "Cinder Cannon", "Frostbite Railgun", "Quarry Howitzer", "Marsh Flamer",
+         "Lantern Laser", "Harrow Rocket Pod", "Stormglass Beam", "Anvil Autocannon",
+         "Wisp Swarm Launcher", "Breakwater Driver", "Ironbark Siege Gun", "Nightjar Arc Caster",
+         "Basalt Disruptor", "Heron Plasma Lance", "Quill Spark Coil", "Granite Thunderer",
+         "Solstice Ray", "Meridian Ion Cannon", "Aurora Annihilator", "Vantrel Sunforge"]
+# When the no-advert profile reaches each best weapon level (seconds), from the simulator;
+# between the points the level is interpolated in log time.
+BEST_AT = [(0, 1), (60, 3), (180, 6), (420, 8), (960, 10), (3000, 12), (5000, 14), (8400, 16),
+           (13400, 18), (21200, 20), (32500, 22), (50000, 24), (73000, 26), (104000, 28),
+           (142000, 30)]
+# When game level n is reached (seconds): a level a minute for the first 30, then each level
+# about 1.6 % longer than the one before, to level LEVELS at about 40 h.
+LEVEL_TIME_FIRST = 60.0
+LEVEL_PACE_FROM = 30
+LEVEL_TIME_LAST = 40 * 3600.0
+HIT_SHARE = 0.6  # of the shots that land
+BOSS_TIME = 70.0
+BOSS_WALK_IN = 12.0  # from its spawn point into range, boss speed included
+BOSS_FIGHT_SHARE = 0.6
 
 STRATEGY = ["ShootEffect.Normal"] * 5 + ["ShootEffect.CollisionShoot"] * 5 + \
     ["ShootEffect.Normal"] * 5 + ["ShootEffect.Laser"] * 5 + \
@@ -37,10 +84,10 @@ def shot_clip(level):
 
 RATE = {"ShootEffect.Normal": 2.0, "ShootEffect.CollisionShoot": 2.5, "ShootEffect.Laser": 5.0,
         "ShootEffect.LaserLightning": 1.5, "ShootEffect.Swarm": 0.6}
-# Damage per shot scaled so every strategy gives about the same damage per second per level
-# (a chain strikes four monsters, a swarm launches six missiles).
+# Damage per shot scaled so every strategy gives the same damage per second per level: a chain
+# strikes four monsters (the first and three jumps), a swarm launches six missiles per shot.
 SHARE = {"ShootEffect.Normal": 1.0, "ShootEffect.CollisionShoot": 1.0, "ShootEffect.Laser": 1.0,
-         "ShootEffect.LaserLightning": 0.5, "ShootEffect.Swarm": 0.6}
+         "ShootEffect.LaserLightning": 1.0 / 4, "ShootEffect.Swarm": 1.0 / 6}
 
 
 def dps(level):
@@ -67,42 +114,114 @@ def weapons():
     return table
 
 
-def weapon_level_at(n):
-    if n <= 5:
-        return 3 + n * 0.4
-    if n <= 38:
-        return 5 + 5 * math.log(n / 5) / math.log(38 / 5)
-    return 10 + 10 * math.log(n / 38) / math.log(200 / 38)
+def gold(value):
+    """(mantissa, unit) of a gold amount, the mantissa as many digits as a GoldCount keeps."""
+    unit = 0
+    while value >= 1e6:
+        value /= 1000.0
+        unit += 1
+    return int(value), unit
+
+
+def offer_top(best):
+    return max(1, best - OFFER_LAG)
+
+
+def weapon_rows():
+    rows = []
+    for lv in range(1, 31):
+        price = gold(PRICE_FIRST * PRICE_GROWTH ** (lv - 1))
+        output = gold(round(OUTPUT_FIRST * OUTPUT_GROWTH ** (lv - 1)))
+        resale = gold(PRICE_FIRST * PRICE_GROWTH ** (lv - 1) / 10)
+        effect = STRATEGY[lv - 1]
+        rows.append({"ZuanShiLv": lv, "ID": 1000 + 50 * (lv - 1), "MingCheng": NAMES[lv - 1],
+                     "TuXiang": lv, "Atk": 10 + 3 * (lv - 1), "Spd": SPEED_BAR[effect] + lv,
+                     "JinBiGouMai": price[0], "GouMaiDanWei": price[1], "BeiShu": PRICE_STEP,
+                     "ZuanShGouMai": round(DIAMOND_FIRST * DIAMOND_GROWTH ** (lv - 1)),
+                     "MiaoChan": output[0], "ChanChuDanWei": output[1],
+                     "HuiShou": resale[0], "HuiWeiDanWei": resale[1]})
+    return rows
+
+
+def progress_rows():
+    rows = []
+    for best in range(1, 31):
+        top = offer_top(best)
+        box = max(1, best // 2)
+        rows.append({"XulieID": best, "ZuanShiJiHuo": max(1, best - 1), "JiHuoFuDai": 0,
+                     "JinBi": top, "ADS": min(top + 1, 29), "ZuanShiLv": min(top + 2, 30),
+                     "DiaoluoZuiDi": box, "DiaoluoZuiGao": max(1, (best + 1) // 2),
+                     "KuaiSu": 0})
+    return rows
+
+
+SPEED_BAR = {"ShootEffect.Normal": 45, "ShootEffect.CollisionShoot": 55, "ShootEffect.Laser": 70,
+             "ShootEffect.LaserLightning": 40, "ShootEffect.Swarm": 30}
+
+
+def best_at(seconds):
+    for (t0, w0), (t1, w1) in zip(BEST_AT, BEST_AT[1:]):
+        if seconds <= t1:
+            if t0 <= 0:
+                return w0 + (w1 - w0) * seconds / t1
+            return w0 + (w1 - w0) * math.log(seconds / t0) / math.log(t1 / t0)
+    return BEST_AT[-1][1]
+
+
+def level_time(n):
+    if n <= LEVEL_PACE_FROM:
+        return LEVEL_TIME_FIRST * (n - 1)
+    start = LEVEL_TIME_FIRST * (LEVEL_PACE_FROM - 1)
+    growth = (LEVEL_TIME_LAST / start) ** (1.0 / (LEVELS - LEVEL_PACE_FROM))
+    return start * growth ** (n - LEVEL_PACE_FROM)
+
+
+def positions(best):
+    # Firing positions 11-15 come with weapon levels 1, 2, 4, 7 and 10; 16 and 17 are bought.
+    return 1 + sum(best >= w for w in (2, 4, 7, 10))
+
+
+def board_dps(best):
+    """Damage per second that lands from the board of a player whose best weapon is `best`:
+    the line holds the best and the levels just below it, on average 1.5 levels down."""
+    return positions(int(best)) * dps(max(1.0, best - 1.5)) * HIT_SHARE
 
 
 def main():
     with open(os.path.join(OUT, "weaponInfo.json"), "w") as f:
         json.dump(weapons(), f, indent=1)
         f.write("\n")
+    for name, rows in (("ZuanShiGouMai.json", weapon_rows()),
+                       ("ZuanShiQiang.json", progress_rows())):
+        with open(os.path.join(OUT, name), "w") as f:
+            f.write("[\n" + ",\n".join(json.dumps(r) for r in rows) + "\n]\n")
     kinds = ["Zombie", "Mummy", "Orc"]
     names = {"Zombie": "zombie", "Mummy": "mummy", "Orc": "orc"}
     speed = {"Zombie": 1.6, "Mummy": 1.3, "Orc": 2.0}
     levels, bosses = [], []
     for n in range(1, LEVELS + 1):
-        w = weapon_level_at(n)
+        board = board_dps(best_at(level_time(n)))
         count = min(10 + n // 8, 24)
+        # The wave takes the predicted board about as long as the gap to the next level, and at
+        # least as long as its monsters take to walk in.
+        clear = max(level_time(n + 1) - level_time(n), 40.0)
+        hp = max(20, int(board * clear / count))
         if n % 5 == 0:
-            # The boss comes with the 25th spawn call; the wave's own rows must still be
-            # pending then, or a strong board clears the level before its boss.
+            # Boss levels: a short wave that the board kills as it comes, so the boss does not
+            # walk in behind it while its clock runs.
             count = BOSS_WAVE
-        wave_hp = 5 * dps(w) * 0.6 * 60  # five weapons, 60% of shots land, one minute
-        hp = max(20, int(wave_hp / count))
+            hp = max(10, int(board * 1.2 * 0.25))
         a, b = kinds[n % 3], kinds[(n + 1) % 3]
         first = count * 2 // 3
         for k, (kind, num, mul) in enumerate([(a, first, 1.0), (b, count - first, 1.3)]):
             levels.append({"XulieID": n * 10 + k + 1, "Level": n, "MingCheng": names[kind],
                            "MoXing": kind, "Shuliang": num, "HP": str(int(hp * mul)),
-                           "YiDong": speed[kind] + min(n, 100) * 0.004, "AI": 0})
+                           "YiDong": round(speed[kind] + min(n, 100) * 0.004, 3), "AI": 0})
         if n % 5 == 0:
-            limit = 60 + min(n, 100) * 0.3
-            boss_hp = int(5 * dps(w) * 0.6 * limit * 0.4)
+            fight = (BOSS_TIME - BOSS_WALK_IN) * BOSS_FIGHT_SHARE
+            boss_hp = int(board * fight)
             kind = kinds[(n // 5) % 3]
-            bosses.append({"XulieID": 10000 + n, "Level": n, "Time": limit,
+            bosses.append({"XulieID": 10000 + n, "Level": n, "Time": BOSS_TIME,
                            "MingCheng": "boss " + names[kind], "MoXing": kind, "Shuliang": 1,
                            "HP": str(boss_hp), "DiaoLuo": 5 + n // 5, "YiDong": 1.2, "AI": 0})
     for name, rows in (("Level.json", levels), ("BossInfo.json", bosses)):

@@ -9,6 +9,7 @@
 #include "game/monsters/MonsterBase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace vantrel {
@@ -16,6 +17,8 @@ namespace vantrel {
 namespace {
 
 constexpr int kBossCall = 25;
+// A boss past the tables pays one diamond more per block, up to this.
+constexpr long long kMostBossDiamonds = 999;
 
 template <class T>
 bool BuildDictionary(const char* table, const std::vector<T>& rows, std::map<int, T>& out) {
@@ -31,10 +34,22 @@ bool BuildDictionary(const char* table, const std::vector<T>& rows, std::map<int
     return true;
 }
 
-// hp × (percent/100)^blocks, in whole hit points.
-std::string GrownHp(const std::string& hp, int percent, int blocks) {
-    BigInt value(hp);
-    for (int i = 0; i < blocks; ++i) value = value * percent / 100;
+// hp × min((percent/100)^blocks, cap/100) in whole hit points, in closed form: a saved level
+// in the billions costs what level 201 costs.
+std::string GrownHp(const std::string& hp, const MonsterManager::Beyond& rule, long long blocks) {
+    const double growth = std::max(rule.hpGrowthPercent, 1) / 100.0;
+    const double cap = std::max(rule.hpCapPercent, 1) / 100.0;
+    const double logFactor = std::min(static_cast<double>(blocks) * std::log(growth),
+                                      std::log(std::max(cap, growth > 1.0 ? 1.0 : cap)));
+    const double factor = std::exp(std::max(logFactor, -700.0));
+    // factor = mantissa × 10^exponent with a 15-digit mantissa.
+    const int exponent = static_cast<int>(std::floor(std::log10(factor))) - 14;
+    const BigInt mantissa(static_cast<long long>(std::llround(factor / std::pow(10.0, exponent))));
+    BigInt value = BigInt(hp) * mantissa;
+    if (exponent >= 0)
+        value *= boost::multiprecision::pow(BigInt(10), exponent);
+    else
+        value /= boost::multiprecision::pow(BigInt(10), -exponent);
     if (value < 1) value = 1;
     return value.str();
 }
@@ -93,26 +108,28 @@ void MonsterManager::ReadMonster(int currentLevel) {
     level = currentLevel;
     monsterNumber = 0;
     // Past the last level of the tables the last `span` levels repeat with growing hit
-    // points, so the game never runs out of monsters.
-    int rowsLevel = currentLevel;
-    int blocks = 0;
+    // points, so the game never runs out of monsters; a level below the first (a damaged
+    // save) plays the first.
+    int rowsLevel = std::max(currentLevel, 1);
+    long long blocks = 0;
     const int last = HighestLevel();
     const int span = std::clamp(beyond.span, 1, std::max(1, last));
     if (last > 0 && currentLevel > last) {
-        const int past = currentLevel - last - 1;
-        rowsLevel = last - span + 1 + past % span;
+        const long long past = static_cast<long long>(currentLevel) - last - 1;
+        rowsLevel = last - span + 1 + static_cast<int>(past % span);
         blocks = past / span + 1;
     }
     for (const auto& row : monsters) {
         if (row.Level != rowsLevel) continue;
         monsterPool.push_back(row);
-        if (blocks > 0) monsterPool.back().HP = GrownHp(row.HP, beyond.hpGrowthPercent, blocks);
+        if (blocks > 0) monsterPool.back().HP = GrownHp(row.HP, beyond, blocks);
     }
     for (const auto& row : bossConfigs) {
         if (row.Level != rowsLevel) continue;
         bossPool.push_back(row);
-        if (blocks > 0) bossPool.back().HP = GrownHp(row.HP, beyond.hpGrowthPercent, blocks);
+        if (blocks > 0) bossPool.back().HP = GrownHp(row.HP, beyond, blocks);
     }
+    bossDiamondBonus_ = static_cast<int>(std::min(blocks, kMostBossDiamonds));
 }
 
 glm::vec3 MonsterManager::SpawnPoint() {
@@ -184,7 +201,10 @@ void MonsterManager::OnKillMonster(MonsterType type, int id, glm::vec3 position)
                 engine::log::Error().error("boss {} has no row in \"config/BossInfo\"", id);
                 return;
             }
-            OnKillBoss.Invoke(it->second.DiaoLuo, position);
+            OnKillBoss.Invoke(static_cast<int>(std::min<long long>(
+                                  static_cast<long long>(it->second.DiaoLuo) + bossDiamondBonus_,
+                                  kMostBossDiamonds)),
+                              position);
             return;
         }
         case MonsterType::Normal:

@@ -22,10 +22,12 @@ class MonsterManager : public SingletonBase<MonsterManager> {
     // Which level rows to use for a level past the last one the tables hold: the rows of the
     // level lastLevel - (span - 1) + (level - lastLevel - 1) mod span, i.e. the last `span`
     // levels over and over (span 5 keeps the boss on every fifth level), with hit points
-    // multiplied by hpGrowth per repeated block.
+    // multiplied by hpGrowth per repeated block up to hpCap, so a full line of the best weapon
+    // keeps winning, and one more boss diamond per block.
     struct Beyond {
         int span = 5;
         int hpGrowthPercent = 150;  // per block of span levels past the end
+        int hpCapPercent = 300;     // of the table's own hit points, whatever the level
     };
 
     engine::ObjectRef startLocation;
@@ -77,6 +79,7 @@ class MonsterManager : public SingletonBase<MonsterManager> {
     glm::vec3 SpawnPoint();
     int HighestLevel() const;
     bool initialized_ = false;
+    int bossDiamondBonus_ = 0;  // the current level's blocks past the tables
 };
 
 }  // namespace vantrel

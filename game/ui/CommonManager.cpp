@@ -58,12 +58,12 @@ void CommonManager::AddMoneyJB(float number, int unit, bool isShow) {
     const GameSprite* hud = GameSprite::instance.Get();
     const float multiple = static_cast<float>(hud ? hud->JBMultiple : 1);
     const GoldCount gain = GoldCount(number, unit) * multiple;
-    Prefs::SetUserJB(Prefs::UserJB() + gain);
+    Prefs::SetUserJB(purse_.Add(Prefs::UserJB(), gain));
     if (isShow) UpdateMoney();
 }
 
 void CommonManager::SubMoneyJB(float number, int unit) {
-    Prefs::SetUserJB(Prefs::UserJB() - GoldCount(number, unit));
+    Prefs::SetUserJB(purse_.Sub(Prefs::UserJB(), GoldCount(number, unit)));
     UpdateMoney();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/core/GoldCount.h"
+#include "game/core/GoldPurse.h"
 
 #include <glm/vec3.hpp>
 
@@ -59,6 +60,10 @@ class CommonManager : public engine::Component {
     void CloseJump();
     void ShowStore();
     void TestAddMoneyJB(const std::string& str);
+
+  private:
+    // Gains and costs too small for the stored total yet: carried, never dropped.
+    GoldPurse purse_;
 };
 
 }  // namespace vantrel

@@ -3,6 +3,7 @@
 #include "BoardTest.h"
 
 #include "engine/core/Log.h"
+#include "game/data/GameAllData.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -135,13 +136,16 @@ TEST_F(BoardDrops, RedBoxForHighLevelsVanishesUnopened) {
     b.Run(1.0f);
     for (int n = 1; n <= 7; ++n) b.Slot(n).CreateWeapon(2);
     b.Run(58.9f);  // timed boxes took slots 8 and 9 at 15 s and 45 s
-    EXPECT_EQ(b.WeaponOn(8), 1);
-    EXPECT_EQ(b.WeaponOn(9), 1);
+    const ZuanShiQiang& row6 = GameAllData::Instance().GetZuanShiQiangData().at(6);
+    for (int slot : {8, 9}) {
+        EXPECT_TRUE(b.WeaponOn(slot) == row6.DiaoluoZuiDi || b.WeaponOn(slot) == row6.DiaoluoZuiGao)
+            << slot;
+    }
     EXPECT_FALSE(b.BoxOn(10));
     b.Run(0.2f);
     ASSERT_TRUE(b.BoxOn(10));
     EXPECT_EQ(b.Slot(10).boxLv, 5);
-    EXPECT_EQ(b.Slot(10).level, 4) << "JinBi of row 6";
+    EXPECT_EQ(b.Slot(10).level, row6.JinBi);
     b.Slot(10).ReleaseBox();
     b.Run(19.7f);
     EXPECT_EQ(b.Slot(10).boxLv, 5) << "a red box does not open by itself";

@@ -42,5 +42,35 @@ TEST(CombatContent, EveryFireRecordNamesARegisteredSoundAndALoadableShot) {
     }
 }
 
+// What one shot strikes: a chain its first monster and three jumps, a swarm six missiles.
+double StruckPerShot(const std::string& effect) {
+    if (effect == "ShootEffect.LaserLightning") return 4.0;
+    if (effect == "ShootEffect.Swarm") return 6.0;
+    return 1.0;
+}
+
+// A higher weapon level must always hit harder, whatever its shot kind: the weapons are
+// ordered by level through their ids (1000 + 50 per level).
+TEST(CombatContent, DamagePerSecondRisesWithEveryWeaponLevel) {
+    const auto& table = LoadWeaponInfo();
+    double previous = 0.0;
+    double previousBoosted = 0.0;
+    for (int level = 1; level <= 30; ++level) {
+        const auto it = table.find(std::to_string(1000 + 50 * (level - 1)));
+        ASSERT_NE(it, table.end()) << level;
+        const WeaponInfo& w = it->second;
+        const double dps = w.damage * w.fireRate * StruckPerShot(w.effect);
+        const double boosted = w.damage2 * w.fireRate2 * StruckPerShot(w.effect2);
+        if (level > 1) {
+            EXPECT_GT(dps, previous * 1.2) << "level " << level << " " << w.effect;
+            EXPECT_LT(dps, previous * 2.5) << "level " << level << " " << w.effect;
+        }
+        EXPECT_GT(boosted, previousBoosted) << "boosted level " << level << " " << w.effect2;
+        EXPECT_GT(boosted, dps) << "a speed-up must help at level " << level;
+        previous = dps;
+        previousBoosted = boosted;
+    }
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <numeric>
 #include <set>
 #include <string>
@@ -73,8 +74,20 @@ TEST_F(GameAllDataTest, ShippedWeaponTableHoldsWhatTheGameReads) {
     EXPECT_EQ(ids.size(), 30u);
     EXPECT_EQ(names.size(), 30u);
     EXPECT_FALSE(names.count(""));
-    // Prices run to 60+ digit amounts.
-    EXPECT_GE(Price(weapons.at(30)).unit, 20);
+    // Merging two weapons makes the next level, so level h is worth 2^(h-l) of level l: a sale
+    // (a tenth of the base price) must never pay more than buying what is sold, and buying
+    // the parts must never be much cheaper than the whole.
+    auto value = [&](int level) {
+        const GoldCount p = Price(weapons.at(level));
+        return p.number * std::pow(1000.0, p.unit);
+    };
+    for (int high = 2; high <= 30; ++high) {
+        for (int low = 1; low < high; ++low) {
+            const double parts = value(low) * std::pow(2.0, high - low);
+            EXPECT_LT(value(high) / 10, parts) << "a sold " << high << " against " << low << "s";
+            EXPECT_LT(value(high), parts * 5) << "building " << high << " from " << low << "s";
+        }
+    }
     EXPECT_TRUE(capture.ErrorLines().empty());
 }
 

@@ -133,16 +133,39 @@ TEST_F(Waves, AboutThreeDeathsInTenCryOut) {
     EXPECT_LE(cries, 18);
 }
 
-TEST_F(Waves, LevelsPastTheTablesRepeatTheLastBlockWithMoreHitPoints) {
-    manager->beyond = {5, 200};
-    manager->ReadMonster(6);  // the tables end at level 5: level 6 takes the rows of level 1..5
-    manager->monsterPool.clear();
-    manager->bossPool.clear();
-    manager->ReadMonster(10);  // the last of the block: level 5's rows, doubled
-    ASSERT_EQ(manager->monsterPool.size(), 1u);
-    EXPECT_EQ(manager->monsterPool[0].HP, "10");
-    ASSERT_EQ(manager->bossPool.size(), 2u);
-    EXPECT_EQ(manager->bossPool[1].HP, "100");
+TEST_F(Waves, LevelsPastTheTablesRepeatTheLastBlockWithCappedGrowth) {
+    // Twice the hit points per block of five levels, at most ten times the table's.
+    manager->beyond = {5, 200, 1000};
+    struct Case {
+        int level;
+        std::size_t monsterRows;
+        const char* monsterHp;  // level 5's row, grown
+        const char* bossHp;     // the second boss row of level 5, grown
+        int bossDiamonds;
+    };
+    const Case cases[] = {
+        {6, 0, "", "", 0},  // the first of the block: level 1 has no rows
+        {10, 1, "10", "100", 3 + 1},
+        {15, 1, "20", "200", 3 + 2},
+        {30, 1, "50", "500", 3 + 5},  // 32 times is capped at 10
+        {2147483645, 1, "50", "500", 999},
+        {-2147483647 - 1, 0, "", "", 0},
+    };
+    for (const Case& c : cases) {
+        manager->monsterPool.clear();
+        manager->bossPool.clear();
+        manager->ReadMonster(c.level);
+        ASSERT_EQ(manager->monsterPool.size(), c.monsterRows) << c.level;
+        if (c.monsterRows == 0) continue;
+        EXPECT_EQ(manager->monsterPool[0].HP, c.monsterHp) << c.level;
+        ASSERT_EQ(manager->bossPool.size(), 2u) << c.level;
+        EXPECT_EQ(manager->bossPool[1].HP, c.bossHp) << c.level;
+        int paid = 0;
+        manager->OnKillBoss.Add(this, [&](int diamonds, glm::vec3) { paid = diamonds; });
+        manager->OnKillMonster(MonsterType::Boss, 902, glm::vec3(0.0f));
+        manager->OnKillBoss.Remove(this);
+        EXPECT_EQ(paid, c.bossDiamonds) << c.level;
+    }
 }
 
 TEST_F(Waves, DriverCallsTheSpawnerEveryCyclePlusAFrame) {

@@ -90,10 +90,10 @@ struct OfferCase {
 };
 
 TEST(OfferedWeapon, SearchesTheWindowBelowTheUnlockLevel) {
-    // Best 10 unlocks gold purchases to 8: window 7, 6, 5. Best 21: 18-16; from 22 on the
-    // window holds four levels (19-16).
+    // Best 17 unlocks gold purchases to 8: window 7, 6, 5. Best 21: 11-9; from 22 on the
+    // window holds four levels (12-9).
     const OfferCase cases[] = {
-        {10, 7, 7}, {10, 5, 5}, {10, 4, 0}, {1, 1, 1}, {21, 15, 0}, {22, 16, 16}, {21, 16, 16},
+        {17, 7, 7}, {17, 5, 5}, {17, 4, 0}, {1, 1, 1}, {21, 8, 0}, {22, 9, 9}, {21, 9, 9},
     };
     for (const OfferCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "best " << c.best << " gold of level " << c.goldLevel);
@@ -116,7 +116,7 @@ TEST(OfferedWeapon, SearchesTheWindowBelowTheUnlockLevel) {
 
 TEST(OfferedWeapon, AdvertOfferBesideARedPriceThenAdvertUnderWay) {
     GameWorld g;
-    g.Start([] { Prefs::SetUserWeaponLevel(10); });
+    g.Start([] { Prefs::SetUserWeaponLevel(17); });  // window 7, 6, 5
     GameSprite& hud = g.hud();
     Prefs::SetUserJB(GoldCount(0.0f, 0));
     g.common().UpdateMoney();
@@ -175,7 +175,9 @@ TEST(Buying, PaysRaisesThePriceAndDropsABox) {
     g.hud().BuyWeapon(engine::ui::Text("1"));
     EXPECT_EQ(Prefs::UserJB().ToNumberPrefs(), (GoldCount(1000.0f, 0) - price).ToNumberPrefs());
     EXPECT_EQ(Prefs::GetWeaponGoldCount(1), 1);
-    EXPECT_EQ(Prefs::GetWeaponGold(1), (price * 1.08).ToNumberPrefs());
+    EXPECT_EQ(
+        Prefs::GetWeaponGold(1),
+        (price * GameAllData::Instance().GetZuanShiGouMaiData().at(1).BeiShu).ToNumberPrefs());
     EXPECT_TRUE(g.Slot(1).box);
 }
 

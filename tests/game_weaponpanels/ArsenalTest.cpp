@@ -28,6 +28,20 @@ struct ArsenalGame : PanelGame {
         engine::GameObject* row = panel.mList->RowAt(lv - 1);
         return row ? row->GetComponent<ArsenalItemData>() : nullptr;
     }
+    // The progress row of best level `best` with these sale limits, whatever the shipped
+    // table holds; before Start.
+    void ShapeRow(int best, int jinBi, int ads, int zuanShi) {
+        nlohmann::json rows =
+            nlohmann::json::parse(*GameAllData::ReadContentFile("config/ZuanShiQiang"));
+        for (auto& r : rows)
+            if (r["XulieID"] == best) {
+                r["JinBi"] = jinBi;
+                r["ADS"] = ads;
+                r["ZuanShiLv"] = zuanShi;
+            }
+        world.resources().RegisterText("config/ZuanShiQiang", rows.dump());
+        GameAllData::Instance().Clear();
+    }
     std::string PriceText(ArsenalSprite& panel, int lv) {
         ArsenalItemData* row = Row(panel, lv);
         return row ? row->currencyNum->text() : "<no row>";
@@ -37,19 +51,12 @@ struct ArsenalGame : PanelGame {
 TEST(ArsenalRows, KindsFollowTheBestLevelsRow) {
     ArsenalGame g;
     // Best level 12 with gold up to 8, adverts to 9 and diamonds to 11.
-    nlohmann::json rows =
-        nlohmann::json::parse(*GameAllData::ReadContentFile("config/ZuanShiQiang"));
-    for (auto& r : rows)
-        if (r["XulieID"] == 12) {
-            r["JinBi"] = 8;
-            r["ADS"] = 9;
-            r["ZuanShiLv"] = 11;
-        }
-    g.world.resources().RegisterText("config/ZuanShiQiang", rows.dump());
-    GameAllData::Instance().Clear();
+    g.ShapeRow(12, 8, 9, 11);
     g.Start([] {
+        // Buys level 6, not level 7.
+        const ZuanShiGouMai& six = PanelGame::Row(6);
+        Prefs::SetUserJB(GoldCount(six.JinBiGouMai * 1.5f, six.GouMaiDanWei));
         Prefs::SetUserWeaponLevel(12);
-        Prefs::SetUserJB(GoldCount(20000.0f, 3));  // buys level 6 (10,500G), not level 7
     });
     ArsenalSprite& panel = g.Open();
     ASSERT_FALSE(panel.mList->VisibleIndexes().empty());
@@ -121,6 +128,7 @@ TEST(ArsenalRows, ListOpensOnLevelWMinusSix) {
 
 TEST(ArsenalBuy, FullBoardRefusesWithTheToast) {
     ArsenalGame g;
+    g.ShapeRow(12, 10, 12, 14);
     g.Start([] {
         Prefs::SetUserWeaponLevel(12);
         Prefs::SetUserJB(GoldCount(1.0f, 8));
@@ -144,6 +152,7 @@ TEST(ArsenalBuy, FullBoardRefusesWithTheToast) {
 
 TEST(ArsenalBuy, GoldBuyRaisesThePriceAndRefreshesArsenalAndHud) {
     ArsenalGame g;
+    g.ShapeRow(12, 10, 12, 14);
     g.Start([] {
         Prefs::SetUserWeaponLevel(12);
         Prefs::SetUserJB(GoldCount(1.0f, 8));
@@ -174,6 +183,7 @@ TEST(ArsenalBuy, GoldBuyRaisesThePriceAndRefreshesArsenalAndHud) {
 
 TEST(ArsenalBuy, GoldIsTestedAgainWhenTheButtonIsPressed) {
     ArsenalGame g;
+    g.ShapeRow(12, 10, 12, 14);
     g.Start([] {
         Prefs::SetUserWeaponLevel(12);
         Prefs::SetUserJB(GoldCount(1.0f, 8));
@@ -195,6 +205,7 @@ TEST(ArsenalBuy, DiamondBuysRaiseTheGoldPriceEachTimeAndShortDiamondsOpenTheStor
     ArsenalGame g;
     const int lv = 13;  // a diamond row at best level 12
     const int cost = PanelGame::Row(lv).ZuanShGouMai;
+    g.ShapeRow(12, 10, 12, 14);
     g.Start([&] {
         Prefs::SetUserWeaponLevel(12);
         Prefs::SetUserZS(3 * cost + cost - 1);

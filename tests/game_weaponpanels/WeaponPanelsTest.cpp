@@ -68,7 +68,7 @@ TEST(FreeUpgradePanel, OffersTheLevelAboveTheAdvertRowsForFourFifthsOfItsDiamond
 }
 
 TEST(FreeUpgradePanel, EachAnswerOpensTheBoxOnceAndPaysOnlyWhatItShould) {
-    const int up = 13;  // ADS + 1 at best level 12
+    const int up = GameAllData::Instance().GetZuanShiQiangData().at(12).ADS + 1;
     const int price = static_cast<int>(PanelGame::Row(up).ZuanShGouMai * 0.8);
     struct Case {
         const char* name;

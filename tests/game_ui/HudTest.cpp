@@ -152,7 +152,7 @@ TEST(OfferedWeapon, FollowsTheSoldiersIncomeWithoutACounterRedraw) {
     GameWorld g;
     g.Start([] {
         Prefs::SetGuide(3);
-        Prefs::SetUserWeaponLevel(10);
+        Prefs::SetUserWeaponLevel(17);  // window 7, 6, 5
     });
     GameSprite& hud = g.hud();
     Prefs::SetUserJB(GoldCount(0.0f, 0));

@@ -400,8 +400,18 @@ void GameSprite::CloseLevel() {
 }
 
 void GameSprite::BossHpTIme() {
+    MonsterBase* boss = bossMoster.Get();
+    // A dead boss stops its clock: its pooled body outlives it, and the level is then won
+    // or lost on the rest of its wave like any other.
+    if (boss && boss->state == MonsterState::Die) {
+        CancelInvoke("BossHpTIme");
+        if (engine::GameObject* bar = bossHp.Get())
+            if (auto* slider = bar->GetComponentInChildren<engine::ui::Slider>(true))
+                slider->SetValue(0.0f, false);
+        return;
+    }
     bossTime -= 0.05f;
-    if (MonsterBase* boss = bossMoster.Get()) {
+    if (boss) {
         engine::GameObject* bar = bossHp.Get();
         if (bar) {
             if (auto* slider = bar->GetComponentInChildren<engine::ui::Slider>(true)) {

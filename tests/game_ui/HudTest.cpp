@@ -83,6 +83,26 @@ TEST(BossTimer, ReadsMinutesAndSecondsAndLosesTheLevelOnce) {
     EXPECT_EQ(Prefs::UserLevel(), 6);
 }
 
+TEST(BossTimer, StopsWhenTheBossDiesSoTheClockCannotLoseTheLevel) {
+    GameWorld g;
+    g.Start([] { Prefs::SetUserLevel(10); });
+    g.Run(2.5f);
+    engine::GameObject* bossObj = g.world.CreateObject("boss");
+    auto* boss = bossObj->AddComponent<MonsterBase>();
+    boss->type = MonsterType::Boss;
+    boss->SetMaxHp(200);
+    boss->SetHp(200);
+    g.hud().bossMoster = engine::Ref<MonsterBase>(boss);
+    g.hud().bossTime = 0.3f;
+    g.Run(0.1f);
+    boss->state = MonsterState::Die;  // its pooled body stays
+    g.Run(1.0f);                      // past the time the boss had left
+    EXPECT_FALSE(g.hud().IsInvoking("BossHpTIme"));
+    EXPECT_GT(g.hud().bossTime, 0.0f);
+    EXPECT_FALSE(g.Shown("center/bossOver"));
+    EXPECT_EQ(Prefs::UserLevel(), 10);
+}
+
 struct OfferCase {
     int best;       // highest weapon level
     int goldLevel;  // the gold equals this level's price

@@ -3,6 +3,7 @@
 // bench file, and every operator new ends in malloc).
 #include "content/combat/RoadContent.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 extern "C" void* __libc_malloc(std::size_t size);
 
@@ -34,19 +36,6 @@ using namespace vantrel;
 
 constexpr float kFrame = 1.0f / 45.0f;
 
-// Seven weapons on the firing line, as the board places them.
-void AddWeapons(engine::World& world, int weaponLevel) {
-    for (int i = 0; i < 7; ++i) {
-        engine::GameObject* w = world.CreateObject("weapon");
-        w->transform().SetPosition({(i - 3) * 1.5f, 1.0f, 0.6f});
-        world.CreateObject("Muzzle", w)->transform().SetLocalPosition({0, 0.15f, 1.0f});
-        auto* fire = w->AddComponent<FireSystem>();
-        world.Step(kFrame);
-        fire->OnChangeWeapon(1000 + 50 * (weaponLevel - 1 + i % 3));
-        fire->OnFrie();
-    }
-}
-
 void Road(engine::World& world) {
     EventManager::ResetForTests();
     world.AddSystem<engine::PhysicsWorld>();
@@ -54,20 +43,38 @@ void Road(engine::World& world) {
     content::BuildRoad(world, 0);
 }
 
-// Particle shots, physical bullets and beams (weapon levels 5-7) into 100 monsters that the
-// road's tables keep topping up; the monsters have hit points enough to outlive the run.
-void BM_CombatFrame100Monsters(benchmark::State& state) {
+// Weapons by level on the firing line's positions from the middle out.
+void AddWeaponsOf(engine::World& world, const std::vector<int>& levels) {
+    int i = 0;
+    for (int level : levels) {
+        engine::GameObject* w = world.CreateObject("weapon");
+        w->transform().SetPosition({(i - 3) * 1.5f, 1.0f, 0.6f});
+        world.CreateObject("Muzzle", w)->transform().SetLocalPosition({0, 0.15f, 1.0f});
+        auto* fire = w->AddComponent<FireSystem>();
+        world.Step(kFrame);
+        fire->OnChangeWeapon(1000 + 50 * (level - 1));
+        fire->OnFrie();
+        ++i;
+    }
+}
+
+// A frame of `monsters` monsters from level 200's rows, after 10 s of warm-up.
+void CombatFrame(benchmark::State& state, int monsters, const std::vector<int>& weapons) {
+    engine::log::SetConsoleLevel(spdlog::level::off);
     engine::World world;
     Road(world);
     world.Step(kFrame);
     MonsterManager& manager = MonsterManager::Instance();
-    manager.maxMonsters = 100;
+    manager.maxMonsters = monsters;
     manager.ReadMonster(200);
     for (auto& row : manager.monsterPool) row.Shuliang = 1000000;
-    for (int i = 0; i < 100; ++i) manager.SpawnMonster();
-    // Level 0: no weapons, the walking road alone, to tell its cost from the combat's.
-    if (state.range(0) > 0) AddWeapons(world, static_cast<int>(state.range(0)));
-    for (int f = 0; f < 450; ++f) world.Step(kFrame);  // every pool at its working size
+    // Hit points to outlive the run (and still small enough to need no heap of their own).
+    const BigInt tough("1000000000000000000000000000000");
+    for (int i = 0; i < monsters; ++i)
+        if (MonsterBase* m = manager.SpawnMonster())
+            m->Initialization(tough, m->transform().position());
+    AddWeaponsOf(world, weapons);
+    for (int f = 0; f < 450; ++f) world.Step(kFrame);
     const uint64_t before = g_mallocs.load();
     int64_t frames = 0;
     for (auto _ : state) {
@@ -78,6 +85,15 @@ void BM_CombatFrame100Monsters(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(g_mallocs.load() - before) / static_cast<double>(frames);
 }
+
+// Seven weapons of levels L, L+1, L+2, L, ... (5: particles and bullets, 6: bullets, 16:
+// beams) into 100 monsters; level 0: no weapons, the walking road alone, to tell its cost
+// from the combat's.
+void BM_CombatFrame100Monsters(benchmark::State& state) {
+    const int l = static_cast<int>(state.range(0));
+    CombatFrame(state, 100,
+                l > 0 ? std::vector<int>{l, l + 1, l + 2, l, l + 1, l + 2, l} : std::vector<int>{});
+}
 BENCHMARK(BM_CombatFrame100Monsters)
     ->Arg(0)
     ->Arg(5)
@@ -85,13 +101,26 @@ BENCHMARK(BM_CombatFrame100Monsters)
     ->Arg(16)
     ->Unit(benchmark::kMicrosecond);
 
+// The stress frame: 100 monsters and seven weapons, one of every shot kind (particles,
+// bullets, explosions, absorbing explosions, beams, chains, missiles).
+void BM_CombatStressFrame(benchmark::State& state) {
+    CombatFrame(state, 100, {1, 6, 11, 13, 16, 21, 26});
+}
+BENCHMARK(BM_CombatStressFrame)->Unit(benchmark::kMicrosecond);
+
+// The typical frame: a road of 22 monsters and five level-14 weapons.
+void BM_CombatTypicalFrame(benchmark::State& state) {
+    CombatFrame(state, 22, {14, 14, 14, 14, 14});
+}
+BENCHMARK(BM_CombatTypicalFrame)->Unit(benchmark::kMicrosecond);
+
 // Level 1 from its start to its clear with seven level-5 weapons, frames as fast as they go.
 void BM_LevelToClear(benchmark::State& state) {
     double gameSeconds = 0.0;
     for (auto _ : state) {
         engine::World world;
         Road(world);
-        AddWeapons(world, 5);
+        AddWeaponsOf(world, {5, 6, 7, 5, 6, 7, 5});
         bool cleared = false;
         MonsterManager::Instance().OnMonsterClear.Add(&cleared, [&](int) { cleared = true; });
         int frames = 0;

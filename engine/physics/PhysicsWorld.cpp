@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace engine {
 
@@ -29,6 +28,8 @@ glm::quat ToGlm(const btQuaternion& q) {
 
 // Points closer than this count as touching: the solver already acts on them.
 constexpr float kContactSlop = 0.02f;
+// Bodies up to this half thickness sweep their motion (continuous collision).
+constexpr float kSweptHalfExtent = 0.3f;
 // Far enough for an "infinite" query without overflowing the broadphase.
 constexpr float kMaxQueryDistance = 1.0e6f;
 
@@ -120,12 +121,17 @@ struct QueryFilter {
 
 struct PairKey {
     uint64_t a, b;
-    bool operator==(const PairKey&) const = default;
+    auto operator<=>(const PairKey&) const = default;
 };
-struct PairKeyHash {
-    size_t operator()(const PairKey& k) const {
-        return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
-    }
+
+// A new touch found in a step, delivered after the gathering.
+struct Pending {
+    Handle objA, objB, colA, colB;
+    PairKey key{};
+    int manifold = 0;
+    bool trigger = false;
+    std::vector<ContactPoint> points;  // as A sees them
+    glm::vec3 relVel{0.0f};
 };
 
 int FilterGroup(const Proxy& p) {
@@ -193,7 +199,16 @@ struct PhysicsWorld::Impl {
     bool listDirty = false;
     bool matrixDirty = false;
     uint64_t syncedAt = ~uint64_t{0};  // Transform::ChangeCount() at the last sync
-    std::unordered_set<PairKey, PairKeyHash> touching;
+    // Contact bookkeeping, kept between steps so a warm world allocates nothing: the pairs
+    // touching after the last step (sorted), this step's, the new touches (their point
+    // lists keep their room; only the first `freshCount` are this step's), and the
+    // receivers of one delivery.
+    std::vector<PairKey> touching;
+    std::vector<PairKey> now;
+    std::vector<Pending> fresh;
+    size_t freshCount = 0;
+    std::vector<Handle> receivers;
+    Collision collision;
 
     Impl() { world.getPairCache()->setOverlapFilterCallback(&filter); }
     ~Impl() {
@@ -382,11 +397,13 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
             p->shape = std::make_unique<btSphereShape>(0.01f);
             inertia = btVector3(mass, mass, mass) * 0.01f;
         } else {
-            // A lone centred collider is the body's own shape: Bullet sweeps only convex
-            // shapes for continuous collision, and a compound is not one.
-            if (p->colliders.size() == 1 && p->colliders[0]->center() == glm::vec3(0.0f)) {
+            // A lone collider is the body's own shape, offset by its centre: a compound costs
+            // a child algorithm and its allocations on every pair it touches, and Bullet
+            // sweeps only convex shapes for continuous collision.
+            if (p->colliders.size() == 1) {
                 p->shape = std::move(p->children[0]);
                 p->children.clear();
+                p->local = localOf(*p->colliders[0]);
             } else {
                 p->shape = std::move(compound);
             }
@@ -394,8 +411,8 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
         }
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p->shape.get(), inertia);
         auto body = std::make_unique<btRigidBody>(info);
-        body->setWorldTransform(pose);
-        body->setInterpolationWorldTransform(pose);
+        body->setWorldTransform(pose * p->local);
+        body->setInterpolationWorldTransform(pose * p->local);
         if (!p->dynamic) {
             body->setCollisionFlags(body->getCollisionFlags() |
                                     btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -417,13 +434,18 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
             body->setLinearVelocity(ToBt(rb->velocity_));
             body->setAngularVelocity(ToBt(rb->angularVelocity_));
         }
-        // Fast small bodies sweep their motion so they cannot pass through thin colliders.
+        // Small bodies sweep their motion once it passes half their size in a step, so shots
+        // cannot pass through what they fly at; a body thicker than kSweptHalfExtent would
+        // have to cross more than that per step to tunnel, and sweeping it costs more than
+        // it saves.
         btVector3 mn, mx;
         p->shape->getAabb(btTransform::getIdentity(), mn, mx);
         const btVector3 half = (mx - mn) * 0.5f;
         const float minHalf = std::max(std::min({half.x(), half.y(), half.z()}), 1e-3f);
-        body->setCcdMotionThreshold(minHalf * 0.5f);
-        body->setCcdSweptSphereRadius(minHalf * 0.8f);
+        if (p->dynamic && minHalf <= kSweptHalfExtent) {
+            body->setCcdMotionThreshold(minHalf * 0.5f);
+            body->setCcdSweptSphereRadius(minHalf * 0.8f);
+        }
         body->setUserPointer(p.get());
         rb->body_ = body.get();
         rb->entry_ = &e;
@@ -528,7 +550,7 @@ void PhysicsWorld::PhysicsStep(float dtSec) {
     for (Entry* e : im.List()) {
         Proxy* b = e->body;
         if (!b || !b->dynamic || !b->inWorld || !b->co->isActive()) continue;
-        const btTransform& t = b->co->getWorldTransform();
+        const btTransform t = b->co->getWorldTransform() * b->local.inverse();
         Transform& tr = e->obj->transform();
         tr.SetPosition(ToGlm(t.getOrigin()));
         tr.SetRotation(ToGlm(t.getRotation()));
@@ -542,14 +564,8 @@ void PhysicsWorld::PhysicsStep(float dtSec) {
     }
 
     // Gather contacts of this step; pairs not touching last step are new.
-    struct Pending {
-        Handle objA, objB, colA, colB;
-        bool trigger = false;
-        std::vector<ContactPoint> points;  // as A sees them
-        glm::vec3 relVel{0.0f};
-    };
-    std::vector<Pending> fresh;
-    std::unordered_set<PairKey, PairKeyHash> now;
+    im.now.clear();
+    im.freshCount = 0;
     const int n = im.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
@@ -560,7 +576,6 @@ void PhysicsWorld::PhysicsStep(float dtSec) {
         if (!pa || !pb || !pa->inWorld || !pb->inWorld) continue;
         const bool trigger = pa->trigger || pb->trigger;
         if (!trigger && !pa->dynamic && !pb->dynamic) continue;
-        size_t firstOfManifold = fresh.size();
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kContactSlop) continue;
@@ -569,22 +584,25 @@ void PhysicsWorld::PhysicsStep(float dtSec) {
             if (!ca || !cb) continue;
             const uint64_t sa = ca->handle().serial, sb = cb->handle().serial;
             const PairKey key{std::min(sa, sb), std::max(sa, sb)};
-            const bool seen = !now.insert(key).second;
-            const bool wasTouching = im.touching.count(key) > 0;
-            if (wasTouching) continue;
+            im.now.push_back(key);
+            if (std::binary_search(im.touching.begin(), im.touching.end(), key)) continue;
+            // One event per pair: the points of the manifold that found it first.
             Pending* ev = nullptr;
-            for (size_t k = firstOfManifold; k < fresh.size(); ++k)
-                if (fresh[k].colA == ca->handle() && fresh[k].colB == cb->handle()) ev = &fresh[k];
+            for (size_t k = 0; k < im.freshCount && !ev; ++k)
+                if (im.fresh[k].key == key) ev = &im.fresh[k];
+            if (ev && (ev->manifold != i || ev->colA != ca->handle())) continue;
             if (!ev) {
-                if (seen) continue;  // already reported through another manifold
-                fresh.push_back({pa->entry->handle,
-                                 pb->entry->handle,
-                                 ca->handle(),
-                                 cb->handle(),
-                                 trigger,
-                                 {},
-                                 pa->entry->preVelocity - pb->entry->preVelocity});
-                ev = &fresh.back();
+                if (im.freshCount == im.fresh.size()) im.fresh.emplace_back();
+                ev = &im.fresh[im.freshCount++];
+                ev->objA = pa->entry->handle;
+                ev->objB = pb->entry->handle;
+                ev->colA = ca->handle();
+                ev->colB = cb->handle();
+                ev->key = key;
+                ev->manifold = i;
+                ev->trigger = trigger;
+                ev->points.clear();
+                ev->relVel = pa->entry->preVelocity - pb->entry->preVelocity;
             }
             ContactPoint cp;
             cp.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
@@ -595,25 +613,30 @@ void PhysicsWorld::PhysicsStep(float dtSec) {
             ev->points.push_back(cp);
         }
     }
-    im.touching.swap(now);
+    std::sort(im.now.begin(), im.now.end());
+    im.now.erase(std::unique(im.now.begin(), im.now.end()), im.now.end());
+    im.touching.swap(im.now);
 
     World* w = World::Current();
-    if (!w || fresh.empty()) return;
-    auto deliver = [&](Handle recv, Handle other,
-                       const std::function<void(Component&, GameObject&)>& fn) {
+    if (!w || im.freshCount == 0) return;
+    auto deliver = [&](Handle recv, Handle other, auto&& fn) {
         GameObject* r = w->ResolveObject(recv);
         GameObject* o = w->ResolveObject(other);
         if (!Alive(r) || !Alive(o)) return;
-        std::vector<Handle> comps;
-        for (const auto& c : r->components()) comps.push_back(c->handle());
-        for (Handle h : comps) {
-            Component* c = w->ResolveComponent(h);
+        // A receiver's handlers may add or remove components: call the ones there now.
+        const size_t first = im.receivers.size();
+        for (const auto& c : r->components()) im.receivers.push_back(c->handle());
+        const size_t last = im.receivers.size();
+        for (size_t k = first; k < last; ++k) {
+            Component* c = w->ResolveComponent(im.receivers[k]);
             if (!c || !c->isActiveAndEnabled()) continue;
-            if (!Alive(w->ResolveObject(recv)) || !Alive(w->ResolveObject(other))) return;
+            if (!Alive(w->ResolveObject(recv)) || !Alive(w->ResolveObject(other))) break;
             fn(*c, *o);
         }
+        im.receivers.resize(first);
     };
-    for (Pending& ev : fresh) {
+    for (size_t k = 0; k < im.freshCount; ++k) {
+        const Pending& ev = im.fresh[k];
         if (ev.trigger) {
             for (int side = 0; side < 2; ++side) {
                 deliver(side ? ev.objB : ev.objA, side ? ev.objA : ev.objB,
@@ -627,12 +650,12 @@ void PhysicsWorld::PhysicsStep(float dtSec) {
             auto* thisCol = static_cast<Collider*>(w->ResolveComponent(side ? ev.colB : ev.colA));
             auto* otherCol = static_cast<Collider*>(w->ResolveComponent(side ? ev.colA : ev.colB));
             if (!thisCol || !otherCol) continue;
-            Collision col;
+            Collision& col = im.collision;
             col.gameObject = &otherCol->gameObject();
             col.collider = otherCol;
             col.rigidbody = otherCol->attachedRigidbody();
             col.relativeVelocity = side ? -ev.relVel : ev.relVel;
-            col.contacts = ev.points;
+            col.contacts.assign(ev.points.begin(), ev.points.end());
             if (side)
                 for (ContactPoint& cp : col.contacts) {
                     cp.normal = -cp.normal;
@@ -1072,12 +1095,20 @@ void Rigidbody::AddExplosionForce(float force, glm::vec3 center, float radius,
     AddForce(dir * force * scale, mode);
 }
 
+namespace {
+// The object's own pose from its body's (which sits at the collider's centre).
+btTransform ObjectPose(const btRigidBody& body, const physics_detail::Entry* e) {
+    const btTransform& t = body.getWorldTransform();
+    return e && e->body ? t * e->body->local.inverse() : t;
+}
+}  // namespace
+
 glm::vec3 Rigidbody::position() const {
-    return body_ ? ToGlm(body_->getWorldTransform().getOrigin()) : transform().position();
+    return body_ ? ToGlm(ObjectPose(*body_, entry_).getOrigin()) : transform().position();
 }
 
 glm::quat Rigidbody::rotation() const {
-    return body_ ? ToGlm(body_->getWorldTransform().getRotation()) : transform().rotation();
+    return body_ ? ToGlm(ObjectPose(*body_, entry_).getRotation()) : transform().rotation();
 }
 
 void Rigidbody::MovePosition(glm::vec3 p) {

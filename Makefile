@@ -2,7 +2,7 @@
 PRESET ?= dev
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: play test deps build format clean bench
+.PHONY: play test deps build format clean bench long-run
 
 deps:
 	@./scripts/install-deps.sh
@@ -18,6 +18,11 @@ test: build
 
 play: build
 	./scripts/play.sh $(BUILD_DIR)
+
+# The road's long-run guard played for three game hours (about a minute at full speed).
+long-run: build
+	VANTREL_LONG_RUN_SECONDS=10800 ./$(BUILD_DIR)/test_headless \
+		--gtest_filter='HeadlessRun.AHighLevelWithAFullFiringLine*'
 
 bench: build
 	./$(BUILD_DIR)/bench/vantrel-bench

@@ -248,11 +248,31 @@ void RegisterCombatTemplates(engine::World& world) {
     ChainShot(world, "chain_white", {0.9f, 0.9f, 1.0f, 1});
 }
 
+namespace {
+
+// Shots fly over the obstacle and through each other (a missile meeting a missile is a
+// wasted shot); the walls hold monsters and nothing else, so no shot, tap or cast meets them.
+void SetLayerMatrix(engine::PhysicsWorld& physics) {
+    physics.IgnoreLayerCollision(engine::Layer::Bullet, engine::Layer::Obstacle);
+    physics.IgnoreLayerCollision(engine::Layer::Bullet, engine::Layer::Bullet);
+    for (int layer = 0; layer < engine::kLayerCount; ++layer)
+        if (layer != engine::Layer::Monster)
+            physics.IgnoreLayerCollision(engine::Layer::Wall, layer);
+}
+
+GameObject* Wall(engine::World& world, const char* name, glm::vec3 centre, glm::vec3 size) {
+    GameObject* wall = world.CreateObject(name);
+    wall->SetLayer(engine::Layer::Wall);
+    wall->transform().SetPosition(centre);
+    wall->AddComponent<engine::BoxCollider>()->SetSize(size);
+    return wall;
+}
+
+}  // namespace
+
 void BuildRoad(engine::World& world, int sceneIndex) {
     RegisterCombatTemplates(world);
-    // Shots fly over the obstacle; only monsters are held by it.
-    if (auto* physics = world.GetSystem<engine::PhysicsWorld>())
-        physics->IgnoreLayerCollision(engine::Layer::Bullet, engine::Layer::Obstacle);
+    if (auto* physics = world.GetSystem<engine::PhysicsWorld>()) SetLayerMatrix(*physics);
     world.Build([&] {
         const float startZ = Tune("roadStartZ", 8.0);
         const float endZ = Tune("roadEndZ", 60.0);
@@ -279,6 +299,28 @@ void BuildRoad(engine::World& world, int sceneIndex) {
             ->SetMeshScale({width, 0.6f, 0.5f});
         obstacle->AddComponent<engine::BoxCollider>()->SetSize({width, 2.0f, 0.5f});
 
+        // Unseen walls along both sides and across the far end, and a barricade above and
+        // behind the obstacle that reaches into them, so a crowd pressing on the obstacle
+        // cannot squeeze one of its monsters round its end or over it. Thick and tall enough
+        // that a boss standing on other monsters' heads is still held.
+        const float roadLength = endZ - startZ + 8.0f;
+        const float roadNearZ = road->transform().position().z - roadLength * 0.5f;
+        const float roadFarZ = roadNearZ + roadLength;
+        const float obstacleZ = obstacle->transform().position().z;
+        const float wallHeight = Tune("wallHeight", 10.0);
+        const float wallThickness = Tune("wallThickness", 2.0);
+        const float wallY = wallHeight * 0.5f - 0.5f;
+        const float sideX = (width + wallThickness) * 0.5f;
+        const float sideLength = roadFarZ - roadNearZ + 2.0f * wallThickness;
+        const float sideZ = (roadNearZ + roadFarZ) * 0.5f;
+        Wall(world, "WallLeft", {-sideX, wallY, sideZ}, {wallThickness, wallHeight, sideLength});
+        Wall(world, "WallRight", {sideX, wallY, sideZ}, {wallThickness, wallHeight, sideLength});
+        Wall(world, "WallEnd", {0, wallY, roadFarZ + wallThickness * 0.5f},
+             {width + 2.0f * wallThickness, wallHeight, wallThickness});
+        // Its face towards the monsters is the obstacle's.
+        Wall(world, "Barricade", {0, wallY, obstacleZ + 0.25f - wallThickness * 0.5f},
+             {width + 2.0f * wallThickness, wallHeight, wallThickness});
+
         GameObject* managerObj = world.CreateObject("MonsterManager");
         auto* manager = managerObj->AddComponent<MonsterManager>();
         manager->startLocation = start->ref();
@@ -287,6 +329,7 @@ void BuildRoad(engine::World& world, int sceneIndex) {
         manager->beyond.span = static_cast<int>(Tune("beyondSpan", 5));
         manager->beyond.hpGrowthPercent = static_cast<int>(Tune("beyondHpGrowthPercent", 150));
         manager->beyond.hpCapPercent = static_cast<int>(Tune("beyondHpCapPercent", 300));
+        manager->road = {true, width * 0.5f, 0.0f, obstacleZ, roadFarZ};
 
         GameObject* driver = world.CreateObject("MonsterController");
         auto* controller = driver->AddComponent<MonsterController>();

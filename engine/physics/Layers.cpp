@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, int>, 9> kNames{{
+constexpr std::array<std::pair<std::string_view, int>, 10> kNames{{
     {"Default", Layer::Default},
     {"UI", Layer::UI},
     {"PostProcessing", Layer::PostProcessing},
@@ -18,6 +18,7 @@ constexpr std::array<std::pair<std::string_view, int>, 9> kNames{{
     {"Combine", Layer::Combine},
     {"Obstacle", Layer::Obstacle},
     {"Jinbi", Layer::Jinbi},
+    {"Wall", Layer::Wall},
 }};
 }  // namespace
 

@@ -19,6 +19,7 @@ constexpr int Road = 11;
 constexpr int Combine = 12;
 constexpr int Obstacle = 13;
 constexpr int Jinbi = 14;
+constexpr int Wall = 15;  // what keeps walkers on their ground and nothing else
 }  // namespace Layer
 
 struct LayerMask {

@@ -35,6 +35,18 @@ glm::quat LookRotation(glm::vec3 dir) {
     return glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
+}  // namespace
+
+// q and -q are the same orientation; the turn between two is the shorter of the two ways
+// round, as slerp takes it.
+float TurnDegrees(glm::quat from, glm::quat to) {
+    glm::quat delta = glm::inverse(from) * to;
+    if (delta.w < 0.0f) delta = -delta;
+    return glm::degrees(glm::angle(delta));
+}
+
+namespace {
+
 void ReturnToPool(engine::GameObject* obj) {
     if (!obj) return;
     if (ObjectPool* pool = ObjectPool::Existing()) pool->UnSpawn(obj);
@@ -315,10 +327,12 @@ void CyclotronBullet::FixedUpdate() {
     glm::quat rotation = transform().rotation();
     if (haveAim) {
         const glm::quat desired = LookRotation(aim - transform().position());
-        const float angle = glm::degrees(glm::angle(glm::inverse(rotation) * desired));
+        const float angle = TurnDegrees(rotation, desired);
         const float t = angle <= turn || angle < 1e-4f ? 1.0f : turn / angle;
         rotation = glm::slerp(rotation, desired, t);
         body->MoveRotation(rotation);
+        // The steering alone turns a homing missile; a spin left by a graze would outturn it.
+        body->SetAngularVelocity(glm::vec3(0.0f));
     }
     body->SetVelocity(rotation * glm::vec3(0.0f, 0.0f, 1.0f) * bulletSpeed);
 }

@@ -9,6 +9,7 @@
 #include "game/core/IReusable.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -26,6 +27,9 @@ struct AudioClip;
 namespace vantrel {
 
 using BigInt = boost::multiprecision::cpp_int;
+
+// Degrees of the shortest rotation from one orientation to another (0 to 180).
+float TurnDegrees(glm::quat from, glm::quat to);
 
 // One particle's touch of an object, as the particle system reports it.
 using ParticleHit = engine::ParticleCollisionEvent;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -31,6 +32,12 @@ engine::GameObject* SubPool::Spawn() {
         subPool.emplace_back(chosen);
     }
     chosen->SetActive(true);
+    // A body comes back from the pool at rest: a velocity or spin from its last use would
+    // carry over into the next (a relaunched missile spinning faster than it may turn).
+    if (engine::Rigidbody* body = chosen->GetComponent<engine::Rigidbody>()) {
+        body->SetVelocity(glm::vec3(0.0f));
+        body->SetAngularVelocity(glm::vec3(0.0f));
+    }
     if (IReusable* reusable = chosen->GetComponent<IReusable>()) reusable->Spawn();
     return chosen;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/combat/ConfigText.h"
 #include "game/core/ObjectPool.h"
 #include "game/monsters/MonsterBase.h"
@@ -65,6 +66,41 @@ MonsterManager::MonsterManager(const MonsterManager& other)
 
 void MonsterManager::Start() {
     if (!initialized_) Initialization();
+}
+
+bool MonsterManager::RoadBounds::Holds(glm::vec3 p) const {
+    // A monster falls a little through the ground while the solver catches it; a metre
+    // below it has fallen off.
+    return std::abs(p.x) <= halfWidth && p.y >= groundY - 1.0f && p.z >= barricadeZ && p.z <= endZ;
+}
+
+void MonsterManager::Update() {
+    if (!road.set) return;
+    for (const auto& ref : currentMonsterList) {
+        MonsterBase* m = ref.Get();
+        if (m && m->state != MonsterState::Die && !road.Holds(m->transform().position()))
+            Rescue(*m);
+    }
+}
+
+// A wave ends only on deaths, so a monster no shot can reach would hold its level for ever.
+void MonsterManager::Rescue(MonsterBase& monster) {
+    const glm::vec3 from = monster.transform().position();
+    if (rescueLoggedLevel_ != level) {
+        rescueLoggedLevel_ = level;
+        engine::log::Dev().info(
+            "MonsterManager: a monster off the road at ({:.1f}, {:.1f}, {:.1f}) on level {} was "
+            "put back at the start (logged once a level)",
+            from.x, from.y, from.z, level);
+    }
+    const glm::vec3 to = SpawnPoint();
+    if (engine::Rigidbody* body = monster.rig.Get()) {
+        body->SetVelocity(glm::vec3(0.0f));
+        body->SetAngularVelocity(glm::vec3(0.0f));
+        body->MovePosition(to);
+    } else {
+        monster.transform().SetPosition(to);
+    }
 }
 
 void MonsterManager::Initialization() {

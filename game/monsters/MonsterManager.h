@@ -30,6 +30,17 @@ class MonsterManager : public SingletonBase<MonsterManager> {
         int hpCapPercent = 300;     // of the table's own hit points, whatever the level
     };
 
+    // Where a walking monster may be: within halfWidth of the road's middle, not below its
+    // ground, between the barricade and the far end. Unset, nothing is checked.
+    struct RoadBounds {
+        bool set = false;
+        float halfWidth = 0.0f;
+        float groundY = 0.0f;
+        float barricadeZ = 0.0f;
+        float endZ = 0.0f;
+        bool Holds(glm::vec3 p) const;
+    };
+
     engine::ObjectRef startLocation;
     float horizontalRandom = 0.0f;
     int level = 0;
@@ -43,6 +54,7 @@ class MonsterManager : public SingletonBase<MonsterManager> {
     int maxMonsters = 0;
     int monsterNumber = 0;
     Beyond beyond;
+    RoadBounds road;
 
     ActionList<int> OnMonsterClear;
     ActionList<glm::vec3> OnKill;
@@ -52,6 +64,8 @@ class MonsterManager : public SingletonBase<MonsterManager> {
     MonsterManager(const MonsterManager& other);
 
     void Start() override;
+    // The road's guard: a live monster found off the road is put back at the start.
+    void Update() override;
 
     void Initialization();
     // False (tables left as they were) when a table cannot be used.
@@ -77,6 +91,8 @@ class MonsterManager : public SingletonBase<MonsterManager> {
 
   private:
     glm::vec3 SpawnPoint();
+    void Rescue(MonsterBase& monster);
+    int rescueLoggedLevel_ = -1;
     int HighestLevel() const;
     bool initialized_ = false;
     int bossDiamondBonus_ = 0;  // the current level's blocks past the tables

@@ -53,6 +53,7 @@ class Combat : public ::testing::Test {
         res.RegisterTemplate("bullet/cusp_yellow_small01",
                              [](engine::GameObject& root) { root.AddComponent<NormalBullet>(); });
         res.RegisterTemplate("bullet/missile", [](engine::GameObject& root) {
+            root.AddComponent<engine::Rigidbody>()->SetUseGravity(false);
             root.AddComponent<CyclotronBullet>();
         });
         for (const char* beam : {"bullet/beam", "bullet/beam2"})
@@ -209,6 +210,46 @@ TEST_F(Combat, AMissileWhoseTargetWasClearedFliesOn) {
     engine::log::Capture capture;
     for (int f = 0; f < 10; ++f) world.Step(0.02f);
     EXPECT_TRUE(capture.ErrorLines().empty());
+}
+
+// A missile steering at a target far round turns by its whole limit each step, the short way,
+// however the sign of its orientation happens to be stored.
+TEST_F(Combat, AHomingMissileTurnsByItsFullLimitTheShortWayRound) {
+    MonsterBase* m = Monster({0, 1, -20});  // behind the missile, 150 degrees round
+    m->rig->SetUseGravity(false);
+    for (float sign : {1.0f, -1.0f}) {
+        SCOPED_TRACE(sign);
+        engine::GameObject* missile =
+            ObjectPool::Instance().Spawn(*world.resources().LoadTemplate("bullet/missile"));
+        auto* bullet = missile->GetComponent<CyclotronBullet>();
+        bullet->turn = 10.0f;
+        bullet->target = m->gameObject().ref();
+        bullet->ShouldFocusOnTarget();
+        missile->transform().SetPosition({0, 1, 0});
+        const glm::quat start = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+        missile->transform().SetRotation(start * sign);
+        bullet->FixedUpdate();
+        EXPECT_NEAR(TurnDegrees(start, missile->transform().rotation()), 10.0f, 0.01f);
+        ObjectPool::Instance().UnSpawn(missile);
+    }
+}
+
+TEST_F(Combat, APooledShotStartsEachUseAtRestWithoutSpin) {
+    const engine::GameObject* shot = world.resources().LoadTemplate("bullet/missile");
+    engine::GameObject* first = ObjectPool::Instance().Spawn(*shot);
+    auto* body = first->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    body->SetUseGravity(false);
+    body->SetVelocity({0, 0, 30});
+    body->SetAngularVelocity({0, 25, 0});
+    world.Step(0.02f);
+    ObjectPool::Instance().UnSpawn(first);
+    engine::GameObject* again = ObjectPool::Instance().Spawn(*shot);
+    ASSERT_EQ(again, first);  // the same pooled object
+    EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(body->angularVelocity(), glm::vec3(0.0f));
+    world.Step(0.02f);
+    EXPECT_EQ(body->angularVelocity(), glm::vec3(0.0f));
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -134,6 +137,44 @@ TEST_F(HeadlessRun, HalfAnHourOfAutoplayFromNothingPassesTheTutorialAndClimbs) {
     EXPECT_EQ(dump["errors"], 0) << Read(root / "bot" / "errors.log");
     // A progress line each game minute.
     EXPECT_NE(printed.find("[0:29:00] level "), std::string::npos) << printed;
+}
+
+// The long-run guard: far up the levels with a full firing line of level-30 weapons, the
+// levels keep coming and no monster is ever found off the road. `make long-run` plays it
+// for hours (VANTREL_LONG_RUN_SECONDS).
+TEST_F(HeadlessRun, AHighLevelWithAFullFiringLineKeepsChangingLevelWithEveryMonsterOnTheRoad) {
+    const char* env = std::getenv("VANTREL_LONG_RUN_SECONDS");
+    const int seconds = env ? std::max(300, std::atoi(env)) : 300;
+    std::string prefs = " --pref guide=3 --pref UserLevel=278 --pref UserWeaponLevel=30";
+    for (int slot = 11; slot <= 17; ++slot)
+        prefs += " --pref BoxWeaponLevel" + std::to_string(slot) + "=30 --pref BoxHaveMan" +
+                 std::to_string(slot) + "=1";
+    ASSERT_EQ(
+        Run("--data-dir " + Dir("far") + " --seed 2 --speed max --run-for " +
+            std::to_string(seconds) + prefs + " --dump-every 5 --dump-state " + Dir("far.jsonl")),
+        0)
+        << printed;
+    // The shipped road: 12 wide, its obstacle at z 4.5, its far end at z 60.
+    std::ifstream dumps(root / "far.jsonl");
+    std::string line;
+    int count = 0, changes = 0, level = 278;
+    while (std::getline(dumps, line)) {
+        const auto dump = nlohmann::json::parse(line);
+        ++count;
+        const int now = dump["userLevel"].get<int>();
+        if (now != level) ++changes;
+        level = now;
+        for (const auto& m : dump["monsters"]) {
+            const auto& p = m["position"];
+            const double x = p[0], y = p[1], z = p[2];
+            EXPECT_TRUE(std::abs(x) <= 6.0 && y >= -1.0 && z >= 4.5 && z <= 60.0)
+                << "dump " << count << ": " << m.dump();
+        }
+        EXPECT_EQ(dump["errors"], 0) << Read(root / "far" / "errors.log");
+    }
+    EXPECT_GE(count, seconds / 5);
+    // A level lasts about a minute up here; a stuck one would stop the changes.
+    EXPECT_GE(changes, seconds / 150) << printed;
 }
 
 TEST_F(HeadlessRun, PrefsAreWrittenBeforeTheStart) {

@@ -7,6 +7,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -74,7 +75,7 @@ void ParticlePass::Draw(const World& world, const Camera& camera) {
     order_.clear();
     for (const ParticleSystem* ps : systems)
         for (const Particle& p : ps->particles())
-            order_.push_back({glm::dot(p.position - eye, forward), &p});
+            order_.push_back({glm::dot(p.position - eye, forward), &p, ps->renderer.lengthScale});
     std::sort(order_.begin(), order_.end(),
               [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
 
@@ -86,6 +87,21 @@ void ParticlePass::Draw(const World& world, const Camera& camera) {
         if (p.color.a <= 0.0f || p.size <= 0.0f) continue;
         const float half = p.size * 0.5f, c = std::cos(p.rotation), sn = std::sin(p.rotation);
         const glm::vec3 ax = (right * c + up * sn) * half, ay = (up * c - right * sn) * half;
+        const glm::vec3 tail = p.velocity * s.lengthScale;
+        if (glm::dot(tail, tail) > half * half) {
+            // A streak: the head round at the particle, the body fading back along its path.
+            const glm::vec3 mid = p.position - tail * 0.5f;
+            const glm::vec3 along = tail * 0.5f + glm::normalize(tail) * half;
+            glm::vec3 side = glm::cross(tail, mid - eye);
+            side = glm::dot(side, side) > 1e-12f ? glm::normalize(side) * half : ax;
+            for (const auto& k : kCorners) {
+                // k[1] = -1 is the head end.
+                const glm::vec3 v = mid + side * k[0] - along * k[1];
+                const float a = k[1] < 0.0f ? p.color.a : p.color.a * 0.15f;
+                vertices_.insert(vertices_.end(), {v.x, v.y, v.z, k[0] * 0.7f, 0.0f, p.color.r,
+                                                   p.color.g, p.color.b, a});
+            }
+        }
         for (const auto& k : kCorners) {
             const glm::vec3 v = p.position + ax * k[0] + ay * k[1];
             vertices_.insert(vertices_.end(), {v.x, v.y, v.z, k[0], k[1], p.color.r, p.color.g,

@@ -1,6 +1,7 @@
 #pragma once
-// Draws every live particle as a soft round billboard facing the camera, with the particle's
-// own colour, size and spin; blended far to near over the meshes, never writing depth.
+// Draws every live particle as a soft round billboard facing the camera (with a fading streak
+// behind it when its system asks for one), with the particle's own colour, size and spin; blended
+// far to near over the meshes, never writing depth.
 #include "desktop/StreamMesh.h"
 
 #include <string>
@@ -28,6 +29,7 @@ class ParticlePass {
     struct Sorted {
         float depth;
         const Particle* particle;
+        float lengthScale;  // of the particle's system
     };
     StreamMesh mesh_;
     unsigned program_ = 0;

@@ -210,32 +210,97 @@ void Hand(Picture& pic) {
     pic.Fill(Capsule({0.32f, -0.05f}, {0.32f, 0.15f}, 0.02f), 0.6f);
 }
 
-// A gun seen from the side, muzzle to the right. The five looks of a tier (level 1-5,
-// 6-10, ...) differ in barrel, magazine and twin barrels; higher tiers add a stock, a scope
-// and a muzzle, and carry one pip per tier below the gun.
+// A gun seen from the side, muzzle to the right, in the six families of the board models
+// (pistol, rifle, shotgun, minigun, rocket launcher, energy cannon); each level of a family
+// adds parts, and one pip per level within the family sits under the gun.
 void Weapon(Picture& pic, int level) {
-    const int tier = std::clamp((level - 1) / 5, 0, 5);
-    const int look = (level - 1) % 5;
-    const float barrel = 0.35f + 0.1f * static_cast<float>(look) + 0.05f * tier;
-    const float thick = 0.06f + 0.012f * tier;
-    std::vector<Shape> parts = {
-        Box({-0.2f, 0.12f}, {0.42f, 0.17f}, 0.05f),                   // body
-        Box({0.22f + barrel * 0.5f, 0.18f}, {barrel * 0.5f, thick}),  // barrel
-        Capsule({-0.3f, 0.0f}, {-0.44f, -0.5f}, 0.11f),               // grip
-        Capsule({-0.1f, -0.05f}, {0.0f, -0.12f}, 0.03f),              // trigger
-    };
-    if (look % 2 == 1)
-        parts.push_back(Box({0.22f + barrel * 0.45f, 0.04f}, {barrel * 0.45f, thick}));
-    if (look >= 2) parts.push_back(Box({0.02f, -0.2f}, {0.09f, 0.2f + 0.04f * look}, 0.03f));
-    if (tier >= 1)
-        parts.push_back(Polygon({{-0.6f, 0.25f}, {-0.95f, 0.05f}, {-0.95f, -0.2f}, {-0.6f, 0.0f}}));
-    if (tier >= 2) parts.push_back(Capsule({-0.25f, 0.42f}, {0.1f, 0.42f}, 0.08f));
-    if (tier >= 4) parts.push_back(Box({0.22f + barrel + 0.06f, 0.14f}, {0.06f, thick + 0.07f}));
-    const Shape gun = Union(parts);
-    pic.Outlined(gun, 0.82f);
-    pic.Fill(Box({-0.2f, 0.22f}, {0.36f, 0.04f}), 1.0f);  // highlight along the top
-    for (int i = 0; i <= tier; ++i)
-        pic.Outlined(Circle({-0.5f + 0.2f * static_cast<float>(i), -0.78f}, 0.07f), 1.0f, 0.04f);
+    const int family = std::clamp((level - 1) / 5, 0, 5);
+    const int step = level > 30 ? 4 : (level - 1) % 5;
+    std::vector<Shape> body, dark, light;
+    switch (family) {
+        case 0:
+            body = {Box({-0.05f, 0.22f}, {0.42f, 0.13f}, 0.04f),
+                    Capsule({-0.3f, 0.1f}, {-0.42f, -0.45f}, 0.13f)};
+            dark.push_back(Box({0.42f, 0.22f}, {0.08f, 0.06f}));
+            if (step >= 1) dark.push_back(Box({0.3f, 0.38f}, {0.03f, 0.04f}));
+            if (step >= 2) body.push_back(Box({0.55f, 0.22f}, {0.08f, 0.12f}, 0.02f));
+            if (step >= 3) dark.push_back(Box({0.2f, 0.0f}, {0.18f, 0.06f}));
+            if (step >= 4) light.push_back(Box({-0.46f, -0.62f}, {0.1f, 0.12f}, 0.03f));
+            break;
+        case 1:
+            body = {Box({-0.1f, 0.15f}, {0.4f, 0.13f}, 0.03f),
+                    Polygon({{-0.5f, 0.25f}, {-0.95f, 0.1f}, {-0.95f, -0.15f}, {-0.5f, 0.02f}}),
+                    Box({0.1f, -0.12f}, {0.07f, 0.18f}, 0.02f)};
+            dark.push_back(Box({0.6f, 0.18f}, {0.32f, 0.04f}));
+            if (step >= 1) dark.push_back(Capsule({-0.25f, 0.4f}, {0.15f, 0.4f}, 0.08f));
+            if (step >= 2) body.push_back(Box({0.45f, 0.17f}, {0.17f, 0.08f}));
+            if (step >= 3)
+                dark.push_back(Union({Capsule({0.6f, 0.1f}, {0.5f, -0.35f}, 0.025f),
+                                      Capsule({0.6f, 0.1f}, {0.72f, -0.35f}, 0.025f)}));
+            if (step >= 4) light.push_back(Box({0.92f, 0.18f}, {0.06f, 0.08f}));
+            break;
+        case 2:
+            body = {Box({-0.2f, 0.1f}, {0.25f, 0.15f}, 0.03f),
+                    Polygon({{-0.4f, 0.2f}, {-0.95f, 0.0f}, {-0.95f, -0.25f}, {-0.4f, -0.05f}}),
+                    Box({0.4f, -0.04f}, {0.2f, 0.06f}, 0.03f)};
+            dark = {Box({0.45f, 0.2f}, {0.45f, 0.05f}), Box({0.45f, 0.08f}, {0.45f, 0.05f})};
+            if (step >= 1)
+                for (float x : {-0.75f, -0.62f, -0.49f})
+                    light.push_back(Box({x, -0.02f}, {0.04f, 0.08f}));
+            if (step >= 2) dark.push_back(Box({0.45f, 0.32f}, {0.42f, 0.045f}));
+            if (step >= 3) body.push_back(Circle({-0.12f, -0.2f}, 0.2f));
+            if (step >= 4)
+                for (float x : {0.3f, 0.7f}) light.push_back(Box({x, 0.2f}, {0.03f, 0.17f}));
+            break;
+        case 3: {
+            body = {Box({-0.45f, 0.1f}, {0.3f, 0.25f}, 0.06f),
+                    Capsule({-0.55f, 0.45f}, {-0.1f, 0.45f}, 0.05f)};
+            const int barrels = 2 + step;
+            for (int i = 0; i < barrels; ++i) {
+                const float y = 0.1f + (static_cast<float>(i) - (barrels - 1) * 0.5f) * 0.09f;
+                dark.push_back(Box({0.35f, y}, {0.5f, 0.03f}));
+            }
+            body.push_back(Box({0.2f, 0.1f}, {0.04f, 0.07f + 0.045f * barrels}));
+            body.push_back(Box({0.75f, 0.1f}, {0.04f, 0.07f + 0.045f * barrels}));
+            if (step >= 2) body.push_back(Box({-0.45f, -0.3f}, {0.22f, 0.14f}, 0.03f));
+            if (step >= 4) light.push_back(Box({0.2f, 0.1f}, {0.02f, 0.05f + 0.045f * barrels}));
+            break;
+        }
+        case 4: {
+            const int tubes = step >= 4 ? 3 : step >= 3 ? 2 : 1;
+            for (int i = 0; i < tubes; ++i) {
+                const float y = 0.05f + 0.3f * static_cast<float>(i);
+                body.push_back(Box({-0.1f, y}, {0.65f, 0.15f}, 0.03f));
+                light.push_back(
+                    Union({Circle({0.62f, y}, 0.14f),
+                           Polygon({{0.55f, y - 0.14f}, {0.9f, y}, {0.55f, y + 0.14f}})}));
+                if (step >= 1) dark.push_back(Box({-0.78f, y}, {0.05f, 0.19f}));
+            }
+            dark.push_back(Capsule({-0.2f, -0.1f}, {-0.28f, -0.5f}, 0.08f));
+            if (step >= 2) dark.push_back(Polygon({{0.3f, 0.2f}, {0.45f, 0.2f}, {0.35f, 0.38f}}));
+            break;
+        }
+        default: {
+            body = {Circle({-0.55f, 0.1f}, 0.3f), Capsule({-0.6f, -0.05f}, {-0.7f, -0.5f}, 0.09f)};
+            dark.push_back(Box({0.15f, 0.1f}, {0.55f, 0.06f}));
+            const int rings = 2 + step;
+            for (int i = 0; i < rings; ++i)
+                light.push_back(
+                    Box({-0.1f + 0.7f * static_cast<float>(i) / rings, 0.1f}, {0.03f, 0.17f}));
+            light.push_back(Circle({0.78f, 0.1f}, 0.1f + 0.02f * step));
+            if (step >= 3) dark.push_back(Box({0.0f, 0.3f}, {0.3f, 0.03f}));
+            break;
+        }
+    }
+    std::vector<Shape> all = body;
+    all.insert(all.end(), dark.begin(), dark.end());
+    all.insert(all.end(), light.begin(), light.end());
+    pic.Fill(Grow(Union(all), 0.06f), 0.18f);
+    pic.Fill(Union(body), 0.82f);
+    if (!dark.empty()) pic.Fill(Union(dark), 0.45f);
+    if (!light.empty()) pic.Fill(Union(light), 1.0f);
+    for (int i = 0; i <= step; ++i)
+        pic.Outlined(Circle({-0.4f + 0.2f * static_cast<float>(i), -0.8f}, 0.08f), 1.0f, 0.04f);
 }
 
 using Drawing = std::function<void(Picture&)>;

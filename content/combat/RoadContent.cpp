@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/lines/LineRenderer.h"
+#include "engine/lines/TrailRenderer.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -18,6 +19,7 @@
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterController.h"
 #include "game/monsters/MonsterManager.h"
+#include "game/ui/HpBar.h"
 
 #include <string>
 
@@ -47,6 +49,27 @@ struct Look {
     MeshShape head;
 };
 
+// A bar over the head that turns to face the camera; the boss, built three times larger,
+// carries a bar three times larger.
+void HitPointBar(engine::World& world, GameObject& root, MonsterBase& monster) {
+    GameObject* bar = world.CreateObject("hpBar", &root);
+    bar->transform().SetLocalPosition({0, 2.3f, 0});
+    auto quad = [&](glm::vec4 colour, glm::vec3 scale, float towardsCamera) {
+        auto* mesh = bar->AddComponent<MeshRenderer>(MeshShape::Quad, colour);
+        mesh->SetLit(false);
+        mesh->SetMeshScale(scale);
+        mesh->SetMeshOffset({0, 0, -towardsCamera});
+        mesh->SetEnabled(false);
+        return engine::Ref<MeshRenderer>(mesh);
+    };
+    auto* hp = bar->AddComponent<HpBar>();
+    hp->monster = engine::Ref<MonsterBase>(&monster);
+    hp->frame = quad({0.05f, 0.05f, 0.05f, 1}, {1.34f, 0.24f, 1}, 0.0f);
+    hp->back = quad({0.35f, 0.1f, 0.1f, 1}, {1.26f, 0.16f, 1}, 0.01f);
+    hp->fill = quad({0.3f, 0.9f, 0.3f, 1}, {1.2f, 0.12f, 1}, 0.02f);
+    hp->width = 1.2f;
+}
+
 template <class Kind>
 void BuildMonster(engine::World& world, GameObject& root, const char* walk, const char* die,
                   const Look& look) {
@@ -68,13 +91,38 @@ void BuildMonster(engine::World& world, GameObject& root, const char* walk, cons
     auto* anim = root.AddComponent<engine::Animation>();
     anim->AddClip(walk, 1.0f, engine::WrapMode::Loop);
     anim->AddClip(die, 1.2f, engine::WrapMode::Once);
-    root.AddComponent<Kind>();
+    auto* monster = root.AddComponent<Kind>();
+    HitPointBar(world, root, *monster);
 }
 
 void EffectTemplate(engine::World& world, GameObject& root, glm::vec4 colour, float size) {
     root.SetLayer(engine::Layer::Bullet);
-    Part(world, root, "flash", MeshShape::Sphere, colour, {0, 0, 0}, glm::vec3(size));
+    Part(world, root, "flash", MeshShape::Sphere, colour, {0, 0, 0}, glm::vec3(size))
+        ->GetComponent<MeshRenderer>()
+        ->SetLit(false);
     root.AddComponent<Suicide>()->lifeTime = Tune("effectLife", 0.6);
+}
+
+// A hit: a short flash and a spray of sparks thrown back towards the shooter and up.
+void SparkTemplate(engine::World& world, GameObject& root, glm::vec4 colour, float size,
+                   int sparks) {
+    EffectTemplate(world, root, colour, size);
+    if (engine::GameObject* flash = root.Find("flash"))
+        flash->GetComponent<MeshRenderer>()->SetColor({colour.r, colour.g, colour.b, 0.6f});
+    root.transform().SetEulerAngles({-150.0f, 0.0f, 0.0f});
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->main.loop = false;
+    ps->main.duration = 0.05f;
+    ps->main.startLifetime = 0.35f;
+    ps->main.startSpeed = 7.0f;
+    ps->main.startSize = 0.16f;
+    ps->main.startColor = colour;
+    ps->main.gravityModifier = 1.5f;
+    ps->main.maxParticles = sparks;
+    ps->emission.rateOverTime = 0.0f;
+    ps->emission.bursts = {{0.0f, sparks}};
+    ps->shape.angle = 60.0f;
+    ps->renderer.lengthScale = 0.03f;
 }
 
 std::vector<engine::ObjectRef> Effects(engine::World& world) {
@@ -94,15 +142,27 @@ void ShotParticles(GameObject& root, glm::vec4 colour) {
     ps->main.duration = 0.05f;
     ps->main.startLifetime = Tune("particleLife", 2.0);
     ps->main.startSpeed = Tune("particleSpeed", 45.0);
-    ps->main.startSize = 0.3f;
+    ps->main.startSize = 0.45f;
     ps->main.startColor = colour;
     ps->main.maxParticles = 4;
+    ps->renderer.lengthScale = 0.035f;
     ps->emission.rateOverTime = 0.0f;
     ps->emission.bursts = {{0.0f, 1}};
     ps->shape.angle = 0.0f;
     ps->collision.enabled = true;
     ps->collision.collidesWith = (1u << engine::Layer::Monster) | (1u << engine::Layer::Road);
     ps->collision.killOnCollision = true;
+}
+
+// A fading streak behind a shot that flies as an object.
+void Trail(GameObject& root, glm::vec4 colour, float seconds, float width) {
+    auto* trail = root.AddComponent<engine::TrailRenderer>();
+    trail->time = seconds;
+    trail->startWidth = width;
+    trail->endWidth = 0.0f;
+    trail->startColor = colour;
+    trail->endColor = {colour.r, colour.g, colour.b, 0.0f};
+    trail->minVertexDistance = 0.2f;
 }
 
 template <class B>
@@ -138,10 +198,11 @@ void ParticleShot(engine::World& world, const std::string& name, glm::vec4 colou
 void BulletShot(engine::World& world) {
     world.resources().RegisterTemplate("bullet/bullet_brass", [&world](GameObject& root) {
         auto* b =
-            ShotBase<CollisionBullet>(world, root, {0.9f, 0.7f, 0.2f, 1}, {0.12f, 0.12f, 0.4f});
+            ShotBase<CollisionBullet>(world, root, {1.0f, 0.8f, 0.3f, 1}, {0.18f, 0.18f, 0.6f});
         b->bulletSpeed = Tune("bulletSpeed", 40.0);
         b->DestroyTimeDelay = Tune("bulletLife", 3.0);
         b->MuzzleFlare = engine::ObjectRef(world.resources().LoadTemplate("bullet/muzzle_flare"));
+        Trail(root, {1.0f, 0.85f, 0.4f, 0.9f}, 0.1f, 0.18f);
         root.AddComponent<engine::SphereCollider>()->SetRadius(0.15f);
         auto* body = root.AddComponent<engine::Rigidbody>();
         body->SetUseGravity(false);
@@ -158,6 +219,11 @@ void MissileShot(engine::World& world, const std::string& name, glm::vec4 colour
         b->turnSpaceRadius = Tune("missileTurnRadius", 2.0);
         b->SplashRadius = Tune("missileSplashRadius", 2.5);
         b->DestroyTimeDelay = Tune("missileLife", 5.0);
+        Part(world, root, "flame", MeshShape::Sphere, {1.0f, 0.7f, 0.2f, 1}, {0, 0, -0.35f},
+             glm::vec3(0.22f))
+            ->GetComponent<MeshRenderer>()
+            ->SetLit(false);
+        Trail(root, {0.85f, 0.85f, 0.8f, 0.7f}, 0.5f, 0.3f);
         root.AddComponent<engine::SphereCollider>()->SetRadius(0.2f);
         auto* body = root.AddComponent<engine::Rigidbody>();
         body->SetUseGravity(false);
@@ -215,7 +281,7 @@ void RegisterCombatTemplates(engine::World& world) {
                           {{0.3f, 0.55f, 0.2f, 1}, {0.45f, 0.25f, 0.1f, 1}, MeshShape::Cylinder});
     });
     res.RegisterTemplate("bullet/hit_spark", [&world](GameObject& root) {
-        EffectTemplate(world, root, {1.0f, 0.8f, 0.3f, 1}, 0.4f);
+        SparkTemplate(world, root, {1.0f, 0.8f, 0.3f, 1}, 0.5f, 8);
     });
     res.RegisterTemplate("bullet/hit_dust", [&world](GameObject& root) {
         EffectTemplate(world, root, {0.6f, 0.55f, 0.5f, 1}, 0.5f);

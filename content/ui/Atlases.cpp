@@ -1,11 +1,12 @@
 #include "content/ui/Atlases.h"
 
+#include "content/board/WeaponArt.h"
+
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "game/data/GameAllData.h"
 
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -16,32 +17,9 @@ namespace {
 using engine::ui::Sprite;
 using engine::ui::SpriteAtlas;
 
-// The same hue walk as the weapon models, so an icon matches the model on the board.
+// The family colour of the weapon models, lifted a little so the icon reads on a button.
 glm::vec4 LevelColour(int lv) {
-    const float h = std::fmod(static_cast<float>(lv) * 0.137f, 1.0f) * 6.0f;
-    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
-    glm::vec4 c{0.0f, 0.0f, 0.0f, 1.0f};
-    switch (static_cast<int>(h)) {
-        case 0:
-            c = {1, x, 0, 1};
-            break;
-        case 1:
-            c = {x, 1, 0, 1};
-            break;
-        case 2:
-            c = {0, 1, x, 1};
-            break;
-        case 3:
-            c = {0, x, 1, 1};
-            break;
-        case 4:
-            c = {x, 0, 1, 1};
-            break;
-        default:
-            c = {1, 0, x, 1};
-            break;
-    }
-    return glm::vec4(glm::vec3(c) * 0.8f + 0.2f, 1.0f);
+    return glm::vec4(glm::vec3(WeaponColour(lv)) * 0.8f + 0.2f, 1.0f);
 }
 
 std::shared_ptr<SpriteAtlas> GeneralSprites() {

@@ -69,11 +69,17 @@ class ParticleSystem : public Component {
         float bounce = 1.0f;  // share of the normal speed kept
         float dampen = 0.0f;  // share of the speed lost
     };
+    // lengthScale 0 draws round billboards; above 0 each particle is a streak from its
+    // position back along its velocity times lengthScale seconds, fading towards the tail.
+    struct RendererModule {
+        float lengthScale = 0.0f;
+    };
 
     MainModule main;
     EmissionModule emission;
     ShapeModule shape;
     CollisionModule collision;
+    RendererModule renderer;
 
     ParticleSystem() = default;
     ParticleSystem(const ParticleSystem& other)
@@ -81,7 +87,8 @@ class ParticleSystem : public Component {
           main(other.main),
           emission(other.emission),
           shape(other.shape),
-          collision(other.collision) {}
+          collision(other.collision),
+          renderer(other.renderer) {}
     ~ParticleSystem() override;
 
     void Play();

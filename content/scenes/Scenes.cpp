@@ -2,6 +2,7 @@
 
 #include "content/board/BoardContent.h"
 #include "content/combat/RoadContent.h"
+#include "content/ui/FeedbackContent.h"
 #include "content/ui/HudContent.h"
 #include "engine/core/World.h"
 #include "game/core/DonotDestroy.h"
@@ -24,6 +25,7 @@ void BuildStartScene(engine::World& world) {
     BuildBoard(world);
     BuildCounters(world);
     BuildHud(world);
+    BuildFeedback(world);
     AudioManager::Instance();
     EffectManager::Instance();
     BuildServices(world);

@@ -12,6 +12,7 @@
 #include "game/data/Prefs.h"
 #include "game/services/AudioManager.h"
 #include "game/services/ServicesManager.h"
+#include "game/ui/FloatingNumbers.h"
 #include "game/ui/GameSprite.h"
 #include "game/ui/SpritesManager.h"
 #include "game/ui/TipsSprite1.h"
@@ -43,6 +44,7 @@ void CommonManager::Start() {
         JumpScene->SetAlpha(1.0f);
     }
     UpdateMoney();
+    InvokeRepeating("FollowGold", kFollowSec, kFollowSec, [this] { FollowGold(); });
     if (auto* label = zhuangshi.Get()) label->SetText(std::to_string(Prefs::UserZS()));
     if (ServicesManager* ads = ServicesManager::instance.Get())
         if (auto* field = gameObject().Find("InputField"))
@@ -74,13 +76,44 @@ void CommonManager::AddMoneyZS(int number) {
         tw::ShakeScale(counter->transform(), 0.2f, 0.5f, 10, 90.0f, true);
 }
 
+void CommonManager::DrawGold(const GoldCount& amount) {
+    shownGold_ = amount;
+    auto* label = jinbi.Get();
+    if (!label) return;
+    amount.ToShowString(stringBuilder);
+    // Unchanged text keeps its texture.
+    if (label->text() != stringBuilder) label->SetText(stringBuilder);
+}
+
 void CommonManager::UpdateMoney() {
-    if (auto* label = jinbi.Get()) label->SetText(Prefs::UserJB().ToShowString(stringBuilder));
+    DrawGold(Prefs::UserJB());
     EventManager::Instance().DispatchEvent(EventConfig::UpgradeWeaponUpdate, std::any(0));
 }
 
+void CommonManager::FollowGold() {
+    const GoldCount gold = Prefs::UserJB();
+    const GoldCount gap = gold - shownGold_;
+    // Spending is drawn at once by its redraw; only a rise is walked.
+    if (gap.number <= 0.0f) {
+        DrawGold(gold);
+        return;
+    }
+    // Half the gap per step, the last few per mille at once.
+    const GoldCount half = shownGold_ + gap * 0.5f;
+    if ((gold * 0.997f).CompareGoldCount(half))
+        DrawGold(half);
+    else
+        DrawGold(gold);
+}
+
 void CommonManager::MoneyJBEffect() {
+    const GoldCount arrived = Prefs::UserJB() - shownGold_;
     UpdateMoney();
+    if (arrived.number > 0.0f)
+        if (FloatingNumbers* floats = FloatingNumbers::instance.Get())
+            if (engine::GameObject* counter = jinbiTrans.Get())
+                floats->ShowOverWidget(FloatingNumbers::Signed('+', arrived),
+                                       FloatingNumbers::kGain, *counter, {40.0f, -50.0f});
     engine::GameObject* counter = jinbiTrans.Get();
     if (!counter) return;
     counter->transform().SetLocalScale(glm::vec3(1.0f));

@@ -61,7 +61,16 @@ class CommonManager : public engine::Component {
     void ShowStore();
     void TestAddMoneyJB(const std::string& str);
 
+    // The gold the figure shows now. Between redraws it walks towards the stored gold a few
+    // times a second, so income is seen arriving; a redraw sets it to the stored gold.
+    const GoldCount& ShownGold() const { return shownGold_; }
+    // One step of that walk (repeated every kFollowSec).
+    void FollowGold();
+    static constexpr float kFollowSec = 0.25f;
+
   private:
+    void DrawGold(const GoldCount& amount);
+    GoldCount shownGold_{0.0f, 0};
     // Gains and costs too small for the stored total yet: carried, never dropped.
     GoldPurse purse_;
 };

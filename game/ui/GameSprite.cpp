@@ -28,6 +28,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/CommonManager.h"
+#include "game/ui/FloatingNumbers.h"
 #include "game/ui/JinBiJump.h"
 #include "game/ui/JinBiPool.h"
 #include "game/ui/SpritesManager.h"
@@ -243,6 +244,9 @@ void GameSprite::BuyWeapon(const engine::ui::Text& lvstr) {
     Prefs::SetWeaponGold(lv, price * zuanShiGouMai->at(lv).BeiShu, true);
     common->SubMoneyJB(price);
     board->CreateBox(lv, 2);
+    if (FloatingNumbers* floats = FloatingNumbers::instance.Get(); floats && buy)
+        floats->ShowOverWidget(FloatingNumbers::Signed('-', price), FloatingNumbers::kCost,
+                               buy->gameObject(), {0.0f, 80.0f});
 }
 
 void GameSprite::SetDelect(bool isShow, int lv) {
@@ -264,6 +268,13 @@ void GameSprite::DeestoryWeapon(WeaponsPlatform& weaponsPlatform) {
     weaponsPlatform.RecycleWeapon();
     if (CommonManager* common = CommonManager::instance.Get())
         common->AddMoneyJBEffect(goldCountWeapon, SellPoint());
+    // The sale is paid with the multiplier running when its coins arrive; this is the same
+    // amount unless a multiplier starts or ends within that second.
+    if (FloatingNumbers* floats = FloatingNumbers::instance.Get())
+        if (engine::GameObject* area = delect.Get())
+            floats->ShowOverWidget(
+                FloatingNumbers::Signed('+', goldCountWeapon * static_cast<float>(JBMultiple)),
+                FloatingNumbers::kGain, *area, {0.0f, 90.0f});
 }
 
 void GameSprite::AdsBuyWeaponJB() {

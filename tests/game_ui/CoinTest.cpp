@@ -3,6 +3,7 @@
 
 #include "content/ui/HudContent.h"
 #include "game/core/EventConfig.h"
+#include "game/core/EventManager.h"
 #include "game/ui/JinBiPool.h"
 
 #include <vector>
@@ -26,21 +27,56 @@ TEST(CoinPool, KeepsAtMostFifteenIdleCoins) {
     EXPECT_EQ(pool.GetMonster(), coins[14].Get());
 }
 
+// Counts redraws of the gold counter (each raises UpgradeWeaponUpdate once).
+struct RedrawCounter {
+    int n = 0;
+    void On(const std::string&, const std::any&) { ++n; }
+    RedrawCounter() {
+        EventManager::Instance().AddListener(EventConfig::UpgradeWeaponUpdate,
+                                             MakeEventHandler(this, &RedrawCounter::On));
+    }
+    ~RedrawCounter() {
+        EventManager::Instance().RemoveListener(EventConfig::UpgradeWeaponUpdate,
+                                                MakeEventHandler(this, &RedrawCounter::On));
+    }
+};
+
 TEST(Coins, AFlightRedrawsTheCounterAndReturnsTheCoin) {
     GameWorld g;
     g.Start([] { Prefs::SetGuide(3); });
-    Prefs::SetUserJB(GoldCount(5000.0f, 0));  // stored, not yet drawn
+    RedrawCounter redraws;
     g.hud().CreateJinBi({0.0f, 0.0f, 10.0f});
     JinBiPool& pool = *JinBiPool::instance.Get();
     ASSERT_EQ(pool.activeMonsterList.size(), 1u);
     g.Run(2.75f);  // hop 2.5 s, then 0.3 s of flight before the counter redraws
-    EXPECT_EQ(g.common().jinbi->text(), "1,000");
+    EXPECT_EQ(redraws.n, 0);
     EXPECT_EQ(pool.activeMonsterList.size(), 1u);
     g.Run(0.1f);
-    EXPECT_EQ(g.common().jinbi->text(), "5,000");
+    EXPECT_EQ(redraws.n, 1);
     g.Run(0.2f);
     EXPECT_TRUE(pool.activeMonsterList.empty());
     EXPECT_EQ(pool.jinbiPool.size(), 1u);
+}
+
+TEST(Counters, FigureWalksUpToIncomeAndDropsAtOnceOnSpending) {
+    GameWorld g;
+    g.Start([] { Prefs::SetGuide(3); });
+    RedrawCounter redraws;
+    ASSERT_EQ(g.common().jinbi->text(), "1,000");
+    Prefs::SetUserJB(GoldCount(5000.0f, 0));  // income: stored, not redrawn
+    g.Run(CommonManager::kFollowSec + 0.01f);
+    EXPECT_EQ(g.common().jinbi->text(), "3,000");  // half the gap per step
+    g.Run(3.0f);
+    EXPECT_EQ(g.common().jinbi->text(), "5,000");
+    // Following the figure is no redraw: the offer is not re-evaluated four times a second.
+    EXPECT_EQ(redraws.n, 0);
+    g.common().SubMoneyJB(4500.0f, 0);
+    EXPECT_EQ(g.common().jinbi->text(), "500");
+    EXPECT_EQ(redraws.n, 1);
+    // Large amounts walk in their own units.
+    Prefs::SetUserJB(GoldCount(900.0f, 3));
+    g.Run(5.0f);
+    EXPECT_EQ(g.common().jinbi->text(), Prefs::UserJB().ToShowString());
 }
 
 TEST(Counters, MultiplierAppliesToGainsNotToSpending) {

@@ -1,0 +1,37 @@
+#include "content/ui/FeedbackContent.h"
+
+#include "content/ui/LayoutKit.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/DonotDestroy.h"
+#include "game/ui/FloatingNumbers.h"
+
+namespace vantrel::content {
+
+namespace {
+namespace eui = engine::ui;
+// Over the HUD and the counters, under the panels.
+constexpr int kFeedbackOrder = 15;
+}  // namespace
+
+void BuildFeedback(engine::World& world) {
+    if (FloatingNumbers::instance) return;
+    const auto atlas = kit::LoadAtlas(world, "Sprites");
+    world.Build([&] {
+        engine::GameObject* root = eui::CreateCanvas(world, "Feedback", kFeedbackOrder);
+        root->AddComponent<DonotDestroy>();
+
+        auto* floats = root->AddComponent<FloatingNumbers>();
+        engine::GameObject* label = kit::Widget(*root, "float", {260, 44});
+        label->GetComponent<eui::RectTransform>()->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        auto* text = label->AddComponent<eui::Text>("");
+        text->SetFontSize(34);
+        text->SetRaycastTarget(false);
+        label->SetActive(false);
+        floats->labelTemplate = label->ref();
+    });
+}
+
+}  // namespace vantrel::content

@@ -1,5 +1,7 @@
 #include "content/board/BoardContent.h"
 
+#include "content/board/WeaponArt.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -9,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/CombineController.h"
+#include "game/board/DropHighlight.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/board/PlayerWeapon.h"
 #include "game/board/WeaponsPlatform.h"
@@ -91,62 +94,6 @@ GameObject* Part(engine::World& world, GameObject& parent, const std::string& na
     return obj;
 }
 
-// A colour per weapon level, walking round the hue circle.
-glm::vec4 LevelColour(int lv) {
-    const float h = std::fmod(lv * 0.137f, 1.0f) * 6.0f;
-    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
-    glm::vec3 c(0.0f);
-    switch (static_cast<int>(h)) {
-        case 0:
-            c = {1, x, 0};
-            break;
-        case 1:
-            c = {x, 1, 0};
-            break;
-        case 2:
-            c = {0, 1, x};
-            break;
-        case 3:
-            c = {0, x, 1};
-            break;
-        case 4:
-            c = {x, 0, 1};
-            break;
-        default:
-            c = {1, 0, x};
-            break;
-    }
-    const float shade = 0.55f + 0.45f * static_cast<float>((lv - 1) / 6) / 4.0f;
-    return {c * shade, 1.0f};
-}
-
-// Weapon model: child 0 the held gun (muzzle "Wq_qk" at the barrel's end), child 1 the
-// standing board piece. Shape and size change with the level, colour with every level.
-void BuildWeapon(engine::World& world, GameObject& root, int tuXiang) {
-    static constexpr std::array<MeshShape, 5> kShapes = {MeshShape::Box, MeshShape::Cylinder,
-                                                         MeshShape::Capsule, MeshShape::Sphere,
-                                                         MeshShape::Quad};
-    const glm::vec4 colour = LevelColour(tuXiang);
-    const MeshShape accent = kShapes[(tuXiang - 1) % kShapes.size()];
-    const float size = 0.5f + 0.02f * static_cast<float>(tuXiang);
-
-    GameObject* held = world.CreateObject("held", &root);
-    Part(world, *held, "body", MeshShape::Box, colour, {0, 0, 0}, {0.15f, 0.2f, 0.6f * size});
-    Part(world, *held, "barrel", MeshShape::Cylinder, colour * 0.7f, {0, 0.05f, 0.45f * size},
-         {0.06f, 0.2f * size, 0.06f})
-        ->transform()
-        .SetLocalEulerAngles({90, 0, 0});
-    GameObject* muzzle = world.CreateObject("Wq_qk", held);
-    muzzle->transform().SetLocalPosition({0, 0.05f, 0.7f * size});
-
-    GameObject* board = world.CreateObject("board", &root);
-    Part(world, *board, "base", MeshShape::Cylinder, colour * 0.6f, {0, 0.05f, 0},
-         {0.9f, 0.05f, 0.9f});
-    Part(world, *board, "piece", accent, colour, {0, 0.45f, 0}, glm::vec3(size));
-    // The board form is what a merge slot shows.
-    held->SetActive(false);
-}
-
 void BuildBox(engine::World& world, GameObject& root, int boxLevel) {
     struct Look {
         MeshShape shape;
@@ -170,10 +117,7 @@ void BuildBox(engine::World& world, GameObject& root, int boxLevel) {
 void BuildSoldier(engine::World& world, GameObject& root, int kind) {
     static const std::array<glm::vec4, 3> kUniforms = {
         {{0.3f, 0.45f, 0.25f, 1}, {0.25f, 0.3f, 0.5f, 1}, {0.5f, 0.4f, 0.3f, 1}}};
-    Part(world, root, "body", MeshShape::Capsule, kUniforms[kind], {0, 0.8f, 0},
-         {0.5f, 0.4f, 0.5f});
-    Part(world, root, "head", MeshShape::Sphere, {0.9f, 0.75f, 0.6f, 1}, {0, 1.75f, 0},
-         glm::vec3(0.4f));
+    BuildSoldierBody(world, root, kUniforms[static_cast<size_t>(kind)]);
     GameObject* hand = world.CreateObject("hand", &root);
     hand->transform().SetLocalPosition({0.25f, 1.1f, 0.35f});
     GameObject* rope = Part(world, root, "shenzi", MeshShape::Cylinder, {0.8f, 0.7f, 0.5f, 1},
@@ -235,8 +179,9 @@ void RegisterBoardTemplates(engine::World& world) {
     Register(world, "board/fireUp", BuildFireUp);
     for (const auto& [lv, row] : GameAllData::Instance().GetZuanShiGouMaiData()) {
         const int tuXiang = row.TuXiang;
-        Register(world, "wuqi/" + std::to_string(tuXiang),
-                 [tuXiang](engine::World& w, GameObject& root) { BuildWeapon(w, root, tuXiang); });
+        Register(
+            world, "wuqi/" + std::to_string(tuXiang),
+            [tuXiang](engine::World& w, GameObject& root) { BuildWeaponModel(w, root, tuXiang); });
     }
 }
 
@@ -271,6 +216,13 @@ void BuildBoard(engine::World& world) {
                      {0, 0.02f, name[5] == '1' ? kFrontRowZ : kFiringLineZ}, {10.0f, 0.02f, 0.3f});
             hint->SetActive(false);
         }
+
+        // The glow under the pointer while a weapon is dragged.
+        GameObject* marker = Part(world, *root, "dropGlow", MeshShape::Cylinder,
+                                  {1.0f, 0.85f, 0.2f, 0.75f}, {0, 0, 0}, {1.95f, 0.03f, 1.95f});
+        marker->GetComponent<MeshRenderer>()->SetLit(false);
+        marker->SetActive(false);
+        root->AddComponent<DropHighlight>()->marker = marker->ref();
 
         GameObject* road = Part(world, *root, "Road", MeshShape::Box, {0.35f, 0.35f, 0.38f, 1},
                                 {0, -0.2f, 25.0f}, {14.0f, 0.2f, 70.0f});

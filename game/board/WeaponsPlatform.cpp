@@ -10,6 +10,7 @@
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
 #include "game/services/AudioManager.h"
+#include "game/services/EffectManager.h"
 #include "game/ui/GameSprite.h"
 #include "game/ui/SpritesManager.h"
 
@@ -251,6 +252,9 @@ void WeaponsPlatform::MergeWith(WeaponsPlatform& select) {
     if (ctl) ctl->CombineWeapon(level + 1);
     CreateWeapon(level + 1);
     if (ctl) ctl->CloseCompound();
+    if (EffectManager* fx = EffectManager::Existing())
+        fx->Instantiate("MergeFlash", transform().position() + glm::vec3(0.0f, 0.4f, 0.0f),
+                        glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void WeaponsPlatform::CombineWeapons(WeaponsPlatform& select) {

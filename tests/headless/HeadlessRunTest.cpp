@@ -1,4 +1,7 @@
 // Runs the real `vantrel --headless` binary: replays, recordings, prefs and bad scripts.
+#include "game/board/PlayerSimulator.h"
+#include "game/data/GameAllData.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -137,6 +140,29 @@ TEST_F(HeadlessRun, HalfAnHourOfAutoplayFromNothingPassesTheTutorialAndClimbs) {
     EXPECT_EQ(dump["errors"], 0) << Read(root / "bot" / "errors.log");
     // A progress line each game minute.
     EXPECT_NE(printed.find("[0:29:00] level "), std::string::npos) << printed;
+
+    // The balancing simulator's default model predicts this run: weapon 10 within 25 %.
+    int gameSeconds = -1;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        int h = 0, m = 0, sec = 0, level = 0, best = 0;
+        if (std::sscanf(line.c_str(), "[%d:%d:%d] level %d, best weapon %d", &h, &m, &sec, &level,
+                        &best) == 5 &&
+            best >= 10) {
+            gameSeconds = h * 3600 + m * 60 + sec;
+            break;
+        }
+    }
+    ASSERT_GT(gameSeconds, 0) << "weapon 10 within the half hour\n" << printed;
+    vantrel::GameAllData& data = vantrel::GameAllData::Instance();
+    vantrel::PlayerSimulator sim(data.GetZuanShiGouMaiData(), data.GetZuanShiQiangData(), 1);
+    sim.commpenLv = 10;
+    sim.Start();
+    ASSERT_EQ(sim.Run(), vantrel::PlayerSimulator::Outcome::ReachedTarget);
+    // The progress line shows the minute after the level came.
+    const double predicted = sim.Seconds();
+    EXPECT_NEAR(predicted, gameSeconds - 30.0, 0.25 * gameSeconds)
+        << "simulated " << predicted << " s, played " << gameSeconds << " s";
 }
 
 // The long-run guard: far up the levels with a full firing line of level-30 weapons, the

@@ -285,10 +285,16 @@ void BuildHud(engine::World& world) {
         Label(*bossBanner, "Text", {460, 110}, {0, 0}, "BOSS COMING", 48);
         bossBanner->SetActive(false);
         GameObject* bossOver =
-            Pinned(world, "bossOver", *center, {460, 110}, Pin::Middle, {0, 180});
+            Pinned(world, "bossOver", *center, {480, 150}, Pin::Middle, {0, 180});
         Picture(*bossOver, sprites, "panel");
-        Label(*bossOver, "Text", {460, 110}, {0, 0}, "BOSS ESCAPED", 48);
+        Label(*bossOver, "Text", {480, 70}, {0, 28}, "BOSS ESCAPED", 48);
+        Label(*bossOver, "back", {480, 50}, {0, -36}, "", 32)->SetColor({1.0f, 0.75f, 0.4f, 1.0f});
         bossOver->SetActive(false);
+        // A won level's own moment, before the next level's banner.
+        GameObject* won = Pinned(world, "won", *center, {480, 110}, Pin::Middle, {0, 180});
+        Picture(*won, sprites, "panel");
+        Label(*won, "Text", {480, 110}, {0, 0}, "", 48)->SetColor({1.0f, 0.9f, 0.35f, 1.0f});
+        won->SetActive(false);
 
         // Where the boss diamonds start from.
         GameObject* left = Stretch(world, "left", *root);

@@ -220,6 +220,7 @@ void CombineController::GameOver(int type) {
         Invoke("DelayedCreateScene", 3.0f, [this] { DelayedCreateScene(); });
     } else if (level % 5 != 0) {
         Prefs::SetUserLevel(level + 1);
+        if (GameSprite* hud = Hud()) hud->ShowLevelWon(level, 0.95f);
         Invoke("UpLevel", 1.0f, [this] { UpLevel(); });
     } else {
         TakeBackDragged();
@@ -229,7 +230,10 @@ void CombineController::GameOver(int type) {
             if (PlayerPlatform* pp = ref.Get()) pp->GameOverAnimation();
         board::SetAnimatorEnabled(actionRun, true);
         board::SetTrigger(actionRun, "run");
-        if (GameSprite* hud = Hud()) hud->CreateZS();
+        if (GameSprite* hud = Hud()) {
+            hud->CreateZS();
+            hud->ShowLevelWon(level, 3.0f);
+        }
         Invoke("DelayedFade", 3.5f, [this] { DelayedFade(); });
         if (GameSprite* hud = Hud()) hud->SetSceneRun(false);
         isCameraRunScene = true;

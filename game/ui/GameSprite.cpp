@@ -405,6 +405,20 @@ void GameSprite::UpdateLevelsTexts() {
     Invoke("CloseLevel", 2.0f, [this] { CloseLevel(); });
 }
 
+void GameSprite::ShowLevelWon(int level, float sec) {
+    engine::GameObject* banner = ui::Child(&gameObject(), "center/won");
+    if (!banner) return;
+    ui::SetChildText(
+        banner, "Text",
+        level % 5 == 0 ? std::string("BOSS DEFEATED!") : fmt::format("LEVEL {} CLEAR!", level));
+    banner->SetActive(true);
+    banner->transform().SetLocalScale(glm::vec3(0.6f));
+    engine::tween::ScaleBy(banner->transform(), glm::vec3(0.4f), 0.25f)
+        .SetEase(engine::tween::Ease::OutBack);
+    Invoke("CloseWon", sec,
+           [this] { ui::SetActive(ui::Child(&gameObject(), "center/won"), false); });
+}
+
 void GameSprite::CloseLevel() {
     ui::SetActive(ui::Child(&gameObject(), "center/boss"), false);
     ui::SetActive(ui::Child(&gameObject(), "center/level"), false);
@@ -438,7 +452,10 @@ void GameSprite::BossHpTIme() {
         if (bossTime < 0.0f) {
             CancelInvoke("BossHpTIme");
             if (CombineController* board = CombineController::instance.Get()) board->GameOver(1);
-            ui::SetActive(ui::Child(&gameObject(), "center/bossOver"), true);
+            engine::GameObject* over = ui::Child(&gameObject(), "center/bossOver");
+            // Said before the speed-up offer opens, so the lost levels are no surprise.
+            ui::SetChildText(over, "back", fmt::format("Back to level {}", Prefs::UserLevel()));
+            ui::SetActive(over, true);
         }
         return;
     }

@@ -92,6 +92,8 @@ class GameSprite : public engine::Component {
     void CreateZS();
     void SetSceneRun(bool isShow);
     void InitJBMultiple(int num);
+    // The short banner of a won level ("LEVEL 7 CLEAR!", or the boss's defeat) for `sec`.
+    void ShowLevelWon(int level, float sec);
     void UpdataLevelWeapon(const std::string& eventName, const std::any& data);
     void UpdataLevelWeapon();
     void StartAllWeaponsLevels();

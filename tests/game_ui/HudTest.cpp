@@ -78,9 +78,30 @@ TEST(BossTimer, ReadsMinutesAndSecondsAndLosesTheLevelOnce) {
     g.Run(0.1f);
     EXPECT_EQ(Prefs::UserLevel(), 6);
     EXPECT_TRUE(g.Shown("center/bossOver"));
+    EXPECT_EQ(g.TextAt(g.HudChild("center/bossOver"), "back"), "Back to level 6");
     EXPECT_FALSE(g.hud().IsInvoking("BossHpTIme"));
     g.Run(1.0f);
     EXPECT_EQ(Prefs::UserLevel(), 6);
+}
+
+TEST(LevelBanners, AWonLevelHasItsMomentBeforeTheNextLevelsBanner) {
+    struct Case {
+        int level;
+        const char* banner;
+    };
+    for (const Case c : {Case{7, "LEVEL 7 CLEAR!"}, Case{10, "BOSS DEFEATED!"}}) {
+        GameWorld g;
+        g.Start([&] {
+            Prefs::SetGuide(3);
+            Prefs::SetUserLevel(c.level);
+        });
+        g.Run(2.5f);  // the level's own banner has closed
+        g.board().GameOver(0);
+        EXPECT_TRUE(g.Shown("center/won")) << c.level;
+        EXPECT_EQ(g.TextAt(g.HudChild("center/won"), "Text"), c.banner);
+        g.Run(c.level % 5 == 0 ? 3.1f : 1.0f);
+        EXPECT_FALSE(g.Shown("center/won")) << c.level;
+    }
 }
 
 TEST(BossTimer, StopsWhenTheBossDiesSoTheClockCannotLoseTheLevel) {

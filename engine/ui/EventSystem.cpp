@@ -71,6 +71,10 @@ void EventSystem::RaycastAll(glm::vec2 screen, std::vector<GameObject*>& out) {
 
 bool EventSystem::Click(GameObject& widget) {
     if (!widget.activeInHierarchy()) return false;
+    // Inside a frame a destroyed panel lingers until the frame ends; the pointer no longer
+    // finds it (the layout leaves it out), and neither may a scripted click.
+    for (const GameObject* o = &widget; o; o = o->transform().parent())
+        if (o->destroyRequested()) return false;
     for (const auto& c : widget.components()) {
         auto* s = dynamic_cast<Selectable*>(c.get());
         if (!s || !s->WantsClick() || !s->IsInteractable()) continue;

@@ -181,10 +181,12 @@ TEST(SimulatedAdNetwork, ShownAdvertEndsByItselfByScriptOrByTheCloseButton) {
 }
 
 TEST(SimulatedAdNetwork, FullScreenAdvertTakesEveryPressOnlyTheCloseButtonCloses) {
-    World bare;
-    EXPECT_FALSE(TakeAdOverlayPress(bare, {10.0f, 10.0f}));
-    EXPECT_FALSE(CurrentAdOverlay(bare).fullScreen);
-    EXPECT_EQ(bare.GetSystem<AdSystem>(), nullptr) << "asking makes no network";
+    {
+        World bare;  // one world at a time: gone before the next is made
+        EXPECT_FALSE(TakeAdOverlayPress(bare, {10.0f, 10.0f}));
+        EXPECT_FALSE(CurrentAdOverlay(bare).fullScreen);
+        EXPECT_EQ(bare.GetSystem<AdSystem>(), nullptr) << "asking makes no network";
+    }
 
     AdWorld w(Settings(1.0f, 0.0f));
     const AdId ad = w.Make(AdFormat::Rewarded);

@@ -118,29 +118,33 @@ constexpr const char* kDevKey = "DEVKEY-8f3a-secret";
 
 TEST(Attribution, StartsOnceReportsTheInstallAndNeverLogsTheKey) {
     engine::log::Capture capture;
-    engine::World world;
     engine::ServiceSettings settings;
     settings.attributionServer = "http://attribution.test/install";
-    settings.attributionDevKey = kDevKey;
-    settings.attributionAppId = "vantrel.app";
-    world.AddSystem<engine::ServiceConfig>(settings);
-    auto fake = std::make_unique<engine::FakeWebClient>();
-    engine::FakeWebClient& web = *fake;
-    world.AddSystem<engine::WebSystem>(std::move(fake));
+    {
+        // One world at a time: this one is gone before the next is made.
+        engine::World world;
+        settings.attributionDevKey = kDevKey;
+        settings.attributionAppId = "vantrel.app";
+        world.AddSystem<engine::ServiceConfig>(settings);
+        auto fake = std::make_unique<engine::FakeWebClient>();
+        engine::FakeWebClient& web = *fake;
+        world.AddSystem<engine::WebSystem>(std::move(fake));
 
-    world.CreateObject("AppFlyer")->AddComponent<AppFlyerServer>();
-    world.CreateObject("AppFlyer2")->AddComponent<AppFlyerServer>();  // a second start
-    world.Step(0.1f);
-    world.Step(0.1f);
+        world.CreateObject("AppFlyer")->AddComponent<AppFlyerServer>();
+        world.CreateObject("AppFlyer2")->AddComponent<AppFlyerServer>();  // a second start
+        world.Step(0.1f);
+        world.Step(0.1f);
 
-    ASSERT_EQ(web.Requests().size(), 1u);
-    const engine::WebFields& fields = web.Requests()[0].fields;
-    EXPECT_EQ(fields.at(0), (std::pair<std::string, std::string>{"app_id", "vantrel.app"}));
-    EXPECT_EQ(fields.at(1), (std::pair<std::string, std::string>{"dev_key", kDevKey}));
-    web.RespondError(0, std::string("refused by ") + "attribution.test");
-    world.Step(0.1f);
-    EXPECT_TRUE(capture.HasDev("vantrel.app"));
-    EXPECT_TRUE(capture.HasError("refused"));  // the key is in the body, not in the failure line
+        ASSERT_EQ(web.Requests().size(), 1u);
+        const engine::WebFields& fields = web.Requests()[0].fields;
+        EXPECT_EQ(fields.at(0), (std::pair<std::string, std::string>{"app_id", "vantrel.app"}));
+        EXPECT_EQ(fields.at(1), (std::pair<std::string, std::string>{"dev_key", kDevKey}));
+        web.RespondError(0, std::string("refused by ") + "attribution.test");
+        world.Step(0.1f);
+        EXPECT_TRUE(capture.HasDev("vantrel.app"));
+        // The key is in the body, not in the failure line.
+        EXPECT_TRUE(capture.HasError("refused"));
+    }
 
     // Without an app id the failure is reported, still without the key.
     engine::World second;

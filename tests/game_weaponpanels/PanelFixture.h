@@ -69,6 +69,9 @@ class PanelGame {
     static bool Click(engine::GameObject* obj) {
         return obj && engine::ui::EventSystem::Current()->Click(*obj);
     }
+    // A click may destroy the panel and the button with it (between frames that happens at
+    // once), so a button clicked twice is held by handle, which then reads as gone.
+    static bool Click(const engine::ObjectRef& obj) { return Click(obj.Get()); }
     static std::string SpriteName(const engine::ui::Image* image) {
         return image && image->sprite() ? image->sprite()->name : "<none>";
     }

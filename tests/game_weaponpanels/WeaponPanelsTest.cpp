@@ -89,9 +89,9 @@ TEST(FreeUpgradePanel, EachAnswerOpensTheBoxOnceAndPaysOnlyWhatItShould) {
         FreeUpGradeSprite* panel = g.Offer(c.diamonds);
         ASSERT_NE(panel, nullptr);
         ASSERT_EQ(panel->num, price);
-        engine::GameObject* button = panel->gameObject().Find(c.button);
+        const engine::ObjectRef button(panel->gameObject().Find(c.button));
         EXPECT_TRUE(PanelGame::Click(button));
-        PanelGame::Click(button);  // a second press the same frame changes nothing
+        PanelGame::Click(button);  // a second press changes nothing
         g.Run(kFrame);
         WeaponsPlatform& slot = g.Slot(1);
         if (c.weaponLevel) {
@@ -122,7 +122,7 @@ TEST(SalePanel, PaysATenthOfTheBasePriceAndClearsTheSlot) {
                             10.0f;
     EXPECT_EQ(panel->number->text(), value.ToShowString());
 
-    engine::GameObject* sell = &panel->sellButton->gameObject();
+    const engine::ObjectRef sell(&panel->sellButton->gameObject());
     EXPECT_TRUE(PanelGame::Click(sell));
     PanelGame::Click(sell);  // pressed twice: paid once
     g.Run(kFrame);

@@ -23,13 +23,26 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    physics_ = world().GetSystem<PhysicsWorld>();
+    PhysicsWorld* p = world().GetSystem<PhysicsWorld>();
+    if (parked_ && physics_ == p) {
+        parked_ = false;
+        p->Unpark(gameObject());
+        return;
+    }
+    parked_ = false;
+    physics_ = p;
     if (physics_) physics_->Rebuild(gameObject());
 }
 
 void Collider::OnDisable() {
     PhysicsWorld* p = physics_;
+    if (p && !gameObject().activeInHierarchy()) {
+        parked_ = true;
+        p->Park(gameObject());
+        return;
+    }
     physics_ = nullptr;
+    parked_ = false;
     if (p) p->Rebuild(gameObject());
 }
 

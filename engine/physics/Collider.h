@@ -61,6 +61,7 @@ class Collider : public Component {
     glm::vec3 center_{0.0f};
     bool isTrigger_ = false;
     PhysicsWorld* physics_ = nullptr;  // set while registered
+    bool parked_ = false;              // registered, its object switched off
 };
 
 class BoxCollider : public Collider {

@@ -76,6 +76,7 @@ struct Entry {
     glm::vec3 scale{1.0f};
     int layer = 0;
     bool removed = false;  // destroyed during the frame: out of the simulation
+    bool parked = false;   // its object is switched off: out of the simulation
     glm::vec3 preVelocity{0.0f};
 
     btTransform Pose() const { return btTransform(ToBt(rot), ToBt(pos)); }
@@ -339,6 +340,46 @@ void PhysicsWorld::Forget(GameObject& obj) {
     impl_->listDirty = true;
 }
 
+void PhysicsWorld::Park(GameObject& obj) {
+    auto it = impl_->entries.find(obj.handle().serial);
+    if (it == impl_->entries.end() || it->second->parked) return;
+    Entry& e = *it->second;
+    e.parked = true;
+    for (auto& p : e.proxies) impl_->Remove(*p);
+}
+
+void PhysicsWorld::Unpark(GameObject& obj) {
+    Impl& im = *impl_;
+    auto it = im.entries.find(obj.handle().serial);
+    if (it == im.entries.end() || !it->second->parked) return;
+    Entry& e = *it->second;
+    e.parked = false;
+    // Parts switched off while the object was away are no longer part of it.
+    bool changed = obj.transform().lossyScale() != e.scale;
+    if (e.rb && !e.rb->enabled()) {
+        e.rb->physics_ = nullptr;
+        e.rb->parked_ = false;
+        changed = true;
+    }
+    for (auto& p : e.proxies)
+        for (Collider* c : p->colliders)
+            if (!c->enabled()) {
+                c->physics_ = nullptr;
+                c->parked_ = false;
+                changed = true;
+            }
+    if (changed) {
+        Rebuild(obj);
+        return;
+    }
+    e.layer = obj.layer();
+    e.removed = obj.destroyRequested();
+    im.ReadPose(e);
+    if (!e.removed)
+        for (auto& p : e.proxies) im.Add(*p, matrix_);
+    im.Place(e);
+}
+
 void PhysicsWorld::Rebuild(GameObject& obj) {
     Impl& im = *impl_;
     auto it = im.entries.find(obj.handle().serial);
@@ -474,7 +515,7 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
         p->co = std::move(co);
         e.proxies.push_back(std::move(p));
     }
-    if (!e.removed)
+    if (!e.removed && !e.parked)
         for (auto& p : e.proxies) im.Add(*p, matrix_);
 }
 
@@ -502,6 +543,7 @@ void PhysicsWorld::SyncTransforms() {
     }
     std::vector<GameObject*> rescaled;
     for (Entry* e : im.List()) {
+        if (e->parked) continue;
         GameObject& o = *e->obj;
         if (o.destroyRequested()) {
             if (!e->removed) {
@@ -838,10 +880,18 @@ bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 directio
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius,
                                                     glm::vec3 direction, float maxDistance,
                                                     uint32_t layerMask, QueryTriggers triggers) {
-    SyncTransforms();
     std::vector<RaycastHit> hits;
+    SphereCastAll(origin, radius, direction, hits, maxDistance, layerMask, triggers);
+    return hits;
+}
+
+void PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
+                                 std::vector<RaycastHit>& hits, float maxDistance,
+                                 uint32_t layerMask, QueryTriggers triggers) {
+    SyncTransforms();
+    hits.clear();
     const float len = glm::length(direction);
-    if (len < 1e-9f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return hits;
+    if (len < 1e-9f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return;
     const glm::vec3 dir = direction / len;
     const float dist = std::min(maxDistance, kMaxQueryDistance);
     struct Cb : btCollisionWorld::ConvexResultCallback {
@@ -877,17 +927,24 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(glm::vec3 origin, float radi
     Cb cb({layerMask, triggers == QueryTriggers::Collide}, dist, &hits);
     impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                  btTransform(btQuaternion::getIdentity(), to), cb);
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance < b.distance;
-    });
-    return hits;
+    // Nearest first, equal distances in sweep order; an insertion sort needs no buffer.
+    for (size_t i = 1; i < hits.size(); ++i)
+        for (size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j)
+            std::swap(hits[j], hits[j - 1]);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius,
                                                    uint32_t layerMask, QueryTriggers triggers) {
-    SyncTransforms();
     std::vector<Collider*> found;
-    if (!(radius > 0.0f)) return found;
+    OverlapSphere(center, radius, found, layerMask, triggers);
+    return found;
+}
+
+void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& found,
+                                 uint32_t layerMask, QueryTriggers triggers) {
+    SyncTransforms();
+    found.clear();
+    if (!(radius > 0.0f)) return;
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -914,7 +971,6 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
     };
     Cb cb({layerMask, triggers == QueryTriggers::Collide}, &probe, &found);
     impl_->world.contactTest(&probe, cb);
-    return found;
 }
 
 // ------------------------------------------------------------------------------ results
@@ -944,13 +1000,26 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    physics_ = world().GetSystem<PhysicsWorld>();
+    PhysicsWorld* p = world().GetSystem<PhysicsWorld>();
+    if (parked_ && physics_ == p) {
+        parked_ = false;
+        p->Unpark(gameObject());
+        return;
+    }
+    parked_ = false;
+    physics_ = p;
     if (physics_) physics_->Rebuild(gameObject());
 }
 
 void Rigidbody::OnDisable() {
     PhysicsWorld* p = physics_;
+    if (p && !gameObject().activeInHierarchy()) {
+        parked_ = true;
+        p->Park(gameObject());
+        return;
+    }
     physics_ = nullptr;
+    parked_ = false;
     if (p) p->Rebuild(gameObject());
 }
 

@@ -87,6 +87,15 @@ class PhysicsWorld : public WorldSystem {
     std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius,
                                          uint32_t layerMask = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide);
+    // The same two queries into a caller's list (cleared first), which keeps its room for
+    // the next call: nothing allocated once it is big enough.
+    void SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
+                       std::vector<RaycastHit>& hits, float maxDistance = kInfiniteDistance,
+                       uint32_t layerMask = kAllLayers,
+                       QueryTriggers triggers = QueryTriggers::Collide);
+    void OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& found,
+                       uint32_t layerMask = kAllLayers,
+                       QueryTriggers triggers = QueryTriggers::Collide);
 
     // Pushes moved transforms, layer changes and destroyed objects to the simulation.
     // Queries and the step do this themselves.
@@ -104,6 +113,10 @@ class PhysicsWorld : public WorldSystem {
     // ---- used by Collider and Rigidbody
     void Rebuild(GameObject& obj);
     void Forget(GameObject& obj);
+    // An object switched off keeps its bodies out of the simulation, ready for its return
+    // (pooled shots come and go every frame); a change made meanwhile rebuilds it.
+    void Park(GameObject& obj);
+    void Unpark(GameObject& obj);
     void TeleportBody(Rigidbody& rb);
 
   private:

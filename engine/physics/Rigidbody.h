@@ -95,6 +95,7 @@ class Rigidbody : public Component {
     uint32_t constraints_ = kFreezeNone;
 
     PhysicsWorld* physics_ = nullptr;  // set while registered
+    bool parked_ = false;              // registered, its object switched off
     btRigidBody* body_ = nullptr;      // set while the body exists
     physics_detail::Entry* entry_ = nullptr;
 };

@@ -110,7 +110,8 @@ void Bullet::Splash(glm::vec3 centre, float radius, bool throwDead) {
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
     if (!physics) return;
     const uint32_t mask = engine::LayerMask::GetMask({"Monster"});
-    for (engine::Collider* c : physics->OverlapSphere(centre, radius, mask)) {
+    physics->OverlapSphere(centre, radius, overlaps, mask);
+    for (engine::Collider* c : overlaps) {
         engine::GameObject& obj = c->gameObject();
         if (!obj.CompareTag("Monster")) continue;
         MonsterBase* monster = obj.GetComponentInParent<MonsterBase>();
@@ -192,7 +193,8 @@ void ExplodeBullet::OnParticleHits(engine::GameObject&) {
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
     if (physics) {
         const uint32_t mask = engine::LayerMask::GetMask({"Monster"});
-        for (engine::Collider* col : physics->OverlapSphere(c, SplashRadius, mask)) {
+        physics->OverlapSphere(c, SplashRadius, overlaps, mask);
+        for (engine::Collider* col : overlaps) {
             engine::GameObject& obj = col->gameObject();
             if (!obj.CompareTag("Monster")) continue;
             if (MonsterBase* monster = obj.GetComponentInParent<MonsterBase>()) {
@@ -394,8 +396,8 @@ void LaserBullet::Damage() {
     const glm::vec3 dir = renderer->GetPosition(1) - from;
     if (glm::length(dir) < 1e-6f) return;
     const uint32_t mask = engine::LayerMask::GetMask({"Monster"});
-    for (const engine::RaycastHit& hit :
-         physics->SphereCastAll(from, widthMax / 20.0f, dir, 50.0f, mask)) {
+    physics->SphereCastAll(from, widthMax / 20.0f, dir, hits, 50.0f, mask);
+    for (const engine::RaycastHit& hit : hits) {
         if (!hit.gameObject || !hit.gameObject->CompareTag("Monster")) continue;
         MonsterBase* monster = hit.gameObject->GetComponentInParent<MonsterBase>();
         if (!monster) continue;

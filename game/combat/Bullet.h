@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/combat/WeaponInfo.h"
 #include "game/core/IReusable.h"
 
@@ -57,6 +58,8 @@ class Bullet : public engine::Component, public IReusable {
 
   protected:
     static engine::Routine Countdown(engine::ObjectRef object, float lifeTime);
+    // The monsters a splash found; kept so a pooled shot's splashes allocate nothing.
+    std::vector<engine::Collider*> overlaps;
     // Every monster collider within radius of centre takes damage; killed ones are thrown
     // when throwDead.
     void Splash(glm::vec3 centre, float radius, bool throwDead);
@@ -158,6 +161,9 @@ class LaserBullet : public Bullet {
     void Damage();
     void Fire();
     void Stop() { isRun = false; }
+
+  private:
+    std::vector<engine::RaycastHit> hits;  // kept between shots
 };
 
 // Chain lightning: strikes its target, then jumps on to random live monsters.

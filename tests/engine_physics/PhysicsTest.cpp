@@ -316,6 +316,55 @@ TEST_F(PhysicsTest, ObjectDeactivatedByItsFirstContactGetsNoMore) {
     EXPECT_EQ(log->hits.size(), 2u);
 }
 
+TEST_F(PhysicsTest, AnObjectSwitchedOffLeavesTheSimulationAndComesBackAsItIsNow) {
+    GameObject* crate = Box("crate", {0, 0, 5}, {1, 1, 1}, Layer::Monster);
+    Body(crate, false);
+    const uint32_t mask = LayerMask::Of(Layer::Monster);
+    RaycastHit hit;
+    auto seen = [&] { return physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 50.0f, mask); };
+    ASSERT_TRUE(seen());
+    const size_t simulated = physics.SimulatedObjectCount();
+
+    crate->SetActive(false);
+    EXPECT_FALSE(seen());
+    EXPECT_EQ(physics.SimulatedObjectCount(), simulated - 1);
+    crate->transform().SetPosition({0, 0, 8});  // moved while away
+    crate->SetActive(true);
+    ASSERT_TRUE(seen());
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+
+    // A collider switched off while its object was away stays off when it returns.
+    crate->SetActive(false);
+    crate->GetComponent<Collider>()->SetEnabled(false);
+    crate->SetActive(true);
+    EXPECT_FALSE(seen());
+    crate->GetComponent<Collider>()->SetEnabled(true);
+    EXPECT_TRUE(seen());
+}
+
+// A lone collider above its object's origin (a monster's raised capsule) is the body itself.
+TEST_F(PhysicsTest, ABodyOnARaisedColliderRestsOnItAndReportsItsObjectsPose) {
+    Box("ground", {0, -0.5f, 0}, {20, 1, 20}, Layer::Road);
+    GameObject* walker = world.CreateObject("walker");
+    walker->transform().SetPosition({0, 1, 0});
+    auto* capsule = walker->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(1.8f);
+    capsule->SetCenter({0, 0.9f, 0});
+    Rigidbody* rb = Body(walker);
+    rb->SetConstraints(kFreezeRotation);
+    Run(2.0f);
+    EXPECT_NEAR(walker->transform().position().y, 0.0f, 0.05f);
+    EXPECT_NEAR(rb->position().y, walker->transform().position().y, 1e-4f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 5, 0}, {0, -1, 0}, hit, 10.0f));
+    EXPECT_EQ(hit.gameObject, walker);
+    EXPECT_NEAR(hit.point.y, 1.8f, 0.05f);
+    rb->MovePosition({3, 0, 0});
+    EXPECT_TRUE(physics.Raycast({3, 5, 0}, {0, -1, 0}, hit, 10.0f));
+    EXPECT_EQ(hit.gameObject, walker);
+}
+
 TEST_F(PhysicsTest, CopiedTemplateGetsItsOwnBody) {
     world.resources().RegisterTemplate("bullet/ball", [](GameObject& root) {
         root.SetLayer(Layer::Bullet);

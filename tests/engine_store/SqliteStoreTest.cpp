@@ -7,9 +7,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -29,6 +34,19 @@ std::string ReadBytes(const fs::path& file) {
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<fs::path> BackupsOf(const fs::path& file) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().starts_with(file.filename().string() + ".backup-"))
+            found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void RemoveBackups(const fs::path& file) {
+    for (const fs::path& backup : BackupsOf(file)) fs::remove(backup);
 }
 
 std::vector<fs::path> CorruptCopies(const fs::path& dir) {
@@ -130,6 +148,7 @@ void DamagedDatabase(const fs::path& file, size_t offset, const std::string& byt
         for (int i = 0; i < 2000; ++i)
             store->SetString("key" + std::to_string(i), std::string(40, 'x'));
     }
+    RemoveBackups(file);
     std::string content = ReadBytes(file);
     ASSERT_GT(content.size(), offset + bytes.size());
     content.replace(offset, bytes.size(), bytes);
@@ -174,6 +193,8 @@ TEST_P(BrokenStoreFile, IsMovedAsideWithAnErrorAndAFreshStoreWorks) {
             EXPECT_EQ(ReadBytes(copies[0]), before);
         }
 
+        // No backup was left beside it, so the store starts fresh.
+        EXPECT_TRUE(capture.HasError("no usable backup; starting a fresh store"));
         EXPECT_FALSE(store->HasKey("key1"));
         store->SetInt("UserZS", 500);
     }
@@ -197,6 +218,200 @@ TEST(SqliteStore, SecondBrokenFileGetsItsOwnName) {
         ASSERT_NE(engine::OpenSqliteStore(file), nullptr);
     }
     EXPECT_EQ(CorruptCopies(dir.path()).size(), 2u);
+}
+
+// The two halves of a value written in one batch land together: a kill between two writes
+// of a batch keeps neither, never one.
+TEST(SqliteStore, ABatchIsKeptWholeOrNotAtAllWhenTheProcessIsKilled) {
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        auto store = engine::OpenSqliteStore(file);
+        if (!store) _exit(2);
+        for (int i = 1; i < 10'000'000; ++i) {
+            engine::StoreBatch batch(*store);
+            store->SetFloat("UserJB", static_cast<float>(i));
+            for (int slot = 1; slot <= 17; ++slot)
+                store->SetInt("BoxWeaponLevel" + std::to_string(slot), i);
+            store->SetInt("UserJBUnit", i);
+            if (i == 200 && write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(3);
+        }
+        _exit(4);
+    }
+    close(pipeFds[1]);
+    int reported = 0;
+    ASSERT_EQ(read(pipeFds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own, status " << status;
+
+    auto store = engine::OpenSqliteStore(file);
+    ASSERT_NE(store, nullptr);
+    const int unit = store->GetInt("UserJBUnit");
+    EXPECT_GE(unit, 199);
+    EXPECT_EQ(store->GetFloat("UserJB"), static_cast<float>(unit));
+    for (int slot = 1; slot <= 17; ++slot)
+        EXPECT_EQ(store->GetInt("BoxWeaponLevel" + std::to_string(slot)), unit) << slot;
+}
+
+// Writes are committed only when a value changes; the WAL does not grow for the same value.
+TEST(SqliteStore, AnUnchangedValueIsNotWrittenAgain) {
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    auto store = engine::OpenSqliteStore(file);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("BoxWeaponLevel3", 7);
+    store->SetString("WeaponGold3", "250@1");
+    const auto walSize = fs::file_size(file.string() + "-wal");
+    for (int i = 0; i < 50; ++i) {
+        engine::StoreBatch batch(*store);
+        store->SetInt("BoxWeaponLevel3", 7);
+        store->SetString("WeaponGold3", "250@1");
+    }
+    EXPECT_EQ(fs::file_size(file.string() + "-wal"), walSize);
+    store->SetInt("BoxWeaponLevel3", 8);
+    EXPECT_GT(fs::file_size(file.string() + "-wal"), walSize);
+}
+
+// Values in the file that do not fit their type (left by another tool or an old version)
+// read as absent, each with an error line naming the key.
+TEST(SqliteStore, RowsThatDoNotFitTheirTypeReadAsAbsent) {
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    { ASSERT_NE(engine::OpenSqliteStore(file), nullptr); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO kv VALUES('UserLevel', 0, 1099511627781);"
+                           "INSERT INTO kv VALUES('UserJB', 1, NULL);"
+                           "INSERT INTO kv VALUES('Name', 2, 12);"
+                           "INSERT INTO kv VALUES('Odd', 9, 1);"
+                           "INSERT INTO kv VALUES('UserZS', 0, 5);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    engine::log::Capture capture;
+    auto store = engine::OpenSqliteStore(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("UserZS"), 5);
+    for (const char* key : {"UserLevel", "UserJB", "Name", "Odd"}) {
+        EXPECT_FALSE(store->HasKey(key)) << key;
+        EXPECT_TRUE(capture.HasError("key '" + std::string(key) + "'")) << key;
+    }
+    EXPECT_EQ(capture.ErrorLines().size(), 4u);
+}
+
+TEST(SqliteStore, AReadOnlyFileIsReportedAndLeftAsItIs) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files anyway";
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    {
+        auto store = engine::OpenSqliteStore(file);
+        store->SetInt("UserLevel", 12);
+    }
+    const std::string before = ReadBytes(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    std::string problem;
+    EXPECT_EQ(engine::OpenSqliteStore(file, &problem), nullptr);
+    EXPECT_THAT(problem, ::testing::HasSubstr("read-only"));
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_THAT(CorruptCopies(dir.path()), IsEmpty());
+}
+
+// A store that cannot be read is replaced by the newest backup that reads back whole.
+TEST(SqliteStore, AnUnreadableStoreIsRestoredFromTheNewestGoodBackup) {
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    {
+        auto store = engine::OpenSqliteStore(file);
+        store->SetInt("UserLevel", 12);
+    }
+    // The close left today's copy; an older day's one and a broken newer one join it.
+    std::vector<fs::path> backups = BackupsOf(file);
+    ASSERT_EQ(backups.size(), 1u);
+    {
+        auto store = engine::OpenSqliteStore(file);
+        store->SetInt("UserLevel", 3);
+    }
+    fs::rename(BackupsOf(file).at(0), dir.path() / "save.db.backup-20000101");
+    {
+        auto store = engine::OpenSqliteStore(file);
+        store->SetInt("UserLevel", 12);
+    }
+    WriteBytes(dir.path() / "save.db.backup-99991231", Garbage(5000));
+    WriteBytes(file, Garbage(9000));
+
+    engine::log::Capture capture;
+    auto store = engine::OpenSqliteStore(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("UserLevel"), 12);
+    EXPECT_TRUE(capture.HasError("backup-99991231 is not usable"));
+    EXPECT_TRUE(capture.HasError("restored from the backup"));
+    EXPECT_EQ(CorruptCopies(dir.path()).size(), 1u);
+}
+
+TEST(SqliteStore, OnlyTheNewestBackupsAreKept) {
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    { engine::OpenSqliteStore(file)->SetInt("UserLevel", 2); }
+    const auto today = fs::last_write_time(BackupsOf(file).at(0));
+    int age = 10;
+    for (const char* day : {"20200101", "20200102", "20200103", "20200104", "20200105"}) {
+        const fs::path old = dir.path() / ("save.db.backup-" + std::string(day));
+        fs::copy_file(BackupsOf(file).back(), old);
+        fs::last_write_time(old, today - std::chrono::hours(24 * age--));
+    }
+    { engine::OpenSqliteStore(file)->SetInt("UserLevel", 3); }
+    const std::vector<fs::path> kept = BackupsOf(file);
+    ASSERT_EQ(kept.size(), 5u);
+    EXPECT_EQ(kept.front().filename(), "save.db.backup-20200102");
+}
+
+// Progress moves to another machine: export, import elsewhere (the old save kept as a
+// backup there), and a file that is no store is refused with nothing changed.
+TEST(SqliteStore, ExportAndImportMoveTheWholeSave) {
+    TempDir dir;
+    const fs::path here = dir.path() / "a" / "save.db";
+    const fs::path there = dir.path() / "b" / "save.db";
+    const fs::path moved = dir.path() / "progress.vsave";
+    {
+        auto store = engine::OpenSqliteStore(here);
+        store->SetInt("UserLevel", 41);
+        store->SetString("WeaponGold3", "250@1");
+        auto other = engine::OpenSqliteStore(there);
+        other->SetInt("UserLevel", 2);
+    }
+    std::string problem;
+    ASSERT_TRUE(engine::ExportStore(here, moved, &problem)) << problem;
+    RemoveBackups(there);
+
+    WriteBytes(dir.path() / "junk", Garbage(3000));
+    for (const fs::path& bad : {dir.path() / "junk", dir.path() / "missing"}) {
+        EXPECT_FALSE(engine::ImportStore(there, bad, &problem));
+        EXPECT_THAT(problem, ::testing::HasSubstr("nothing was changed"));
+    }
+    EXPECT_EQ(engine::OpenSqliteStore(there)->GetInt("UserLevel"), 2);
+    RemoveBackups(there);
+
+    ASSERT_TRUE(engine::ImportStore(there, moved, &problem)) << problem;
+    {
+        auto store = engine::OpenSqliteStore(there);
+        EXPECT_EQ(store->GetInt("UserLevel"), 41);
+        EXPECT_EQ(store->GetString("WeaponGold3"), "250@1");
+    }
+    const std::vector<fs::path> kept = BackupsOf(there);
+    const auto before = std::find_if(kept.begin(), kept.end(), [](const fs::path& p) {
+        return p.string().ends_with("-before-import");
+    });
+    ASSERT_NE(before, kept.end());
+    EXPECT_EQ(engine::OpenSqliteStore(*before)->GetInt("UserLevel"), 2);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@ using engine::KeyValueStore;
 using Value = engine::MemoryStore::Value;
 
 struct Op {
-    enum Kind { kSet, kDelete, kDeleteAll } kind;
+    enum Kind { kSet, kDelete, kDeleteAll, kBegin, kEnd } kind;
     std::string key;
     Value value = 0;
 };
@@ -35,6 +37,12 @@ Op Delete(std::string key) {
 Op DeleteAll() {
     return {Op::kDeleteAll, ""};
 }
+Op Begin() {
+    return {Op::kBegin, ""};
+}
+Op End() {
+    return {Op::kEnd, ""};
+}
 
 struct Expect {
     std::string key;
@@ -45,6 +53,7 @@ struct Case {
     const char* name;
     std::vector<Op> ops;
     std::vector<Expect> expect;
+    size_t errorLines = 0;
 };
 
 const std::string kNul("a\0b", 3);
@@ -78,6 +87,17 @@ const Case kCases[] = {
     {"DeleteAllEmptiesTheStore",
      {Set("A", 1), Set("B", 2.0f), Set("C", std::string("c")), DeleteAll(), Set("D", 4)},
      {{"A", std::nullopt}, {"B", std::nullopt}, {"C", std::nullopt}, {"D", 4}}},
+    {"NonFiniteFloatsAreRefusedAndTheOldValueStays",
+     {Set("UserJB", 2.5f), Set("UserJB", std::numeric_limits<float>::quiet_NaN()),
+      Set("Inf", std::numeric_limits<float>::infinity()),
+      Set("NegInf", -std::numeric_limits<float>::infinity())},
+     {{"UserJB", 2.5f}, {"Inf", std::nullopt}, {"NegInf", std::nullopt}},
+     3},
+    {"NegativeZeroIsNotZero", {Set("Z", 0.0f), Set("Z", -0.0f)}, {{"Z", -0.0f}}},
+    {"BatchesNestAndCommitTogether",
+     {Begin(), Set("UserJB", 12.5f), Begin(), Set("UserJBUnit", 2), End(), Set("UserJB", 13.5f),
+      End(), Begin(), End(), Set("After", 1)},
+     {{"UserJB", 13.5f}, {"UserJBUnit", 2}, {"After", 1}}},
 };
 
 void Apply(KeyValueStore& store, const Op& op) {
@@ -92,6 +112,12 @@ void Apply(KeyValueStore& store, const Op& op) {
             break;
         case Op::kDeleteAll:
             store.DeleteAll();
+            break;
+        case Op::kBegin:
+            store.BeginBatch();
+            break;
+        case Op::kEnd:
+            store.EndBatch();
             break;
     }
 }
@@ -110,6 +136,9 @@ void Check(const KeyValueStore& store, const Expect& e, const char* when) {
     const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
     EXPECT_EQ(store.GetInt(e.key, intDefault), i ? *i : intDefault);
     EXPECT_EQ(store.GetFloat(e.key, floatDefault), f ? *f : floatDefault);
+    if (f) {
+        EXPECT_EQ(std::signbit(store.GetFloat(e.key)), std::signbit(*f));
+    }
     EXPECT_EQ(store.GetString(e.key, stringDefault), s ? *s : stringDefault);
 }
 
@@ -134,6 +163,9 @@ TEST_P(StoreCases, ReadsGiveWhatWasWritten) {
     ASSERT_NE(store, nullptr);
     for (const Op& op : c.ops) Apply(*store, op);
     for (const Expect& e : c.expect) Check(*store, e, "after writes");
+    EXPECT_EQ(capture.ErrorLines().size(), c.errorLines)
+        << ::testing::PrintToString(capture.ErrorLines());
+    capture.Clear();
 
     if (!kind.persistent) return;
     store.reset();

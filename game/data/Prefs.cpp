@@ -1,13 +1,16 @@
 #include "game/data/Prefs.h"
 
 #include "game/core/DateTimeTicks.h"
+#include "game/data/GameAllData.h"
+#include "game/data/SavedValue.h"
 #include "game/data/WorldCache.h"
 
 #include "engine/core/Device.h"
 #include "engine/core/KeyValueStore.h"
 
-#include <charconv>
-#include <stdexcept>
+#include <algorithm>
+#include <climits>
+#include <optional>
 #include <string>
 
 namespace vantrel {
@@ -44,14 +47,15 @@ std::string Keyed(const char* key, int id) {
     return key + std::to_string(id);
 }
 
-int64_t ParseTicks(const char* key, const std::string& text) {
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty())
-        throw std::runtime_error(std::string("saved value '") + key +
-                                 "' is not a 64-bit whole number: '" + text + "'");
-    return value;
+constexpr int kWeaponLevels = 30;
+// No play comes near it, and the level arithmetic (next level, the strip of five, the scene)
+// stays far from overflowing.
+constexpr int kMaxUserLevel = 1'000'000'000;
+// Past this many purchases a price has long left every float behind.
+constexpr int kMaxPurchases = 1'000'000;
+
+int Checked(const std::string& key, int fallback, int lo, int hi) {
+    return saved::Int(Store(), key, fallback, lo, hi);
 }
 
 }  // namespace
@@ -59,13 +63,15 @@ int64_t ParseTicks(const char* key, const std::string& text) {
 GoldCount Prefs::UserJB() {
     Cache& c = Caches();
     if (c.jbNumber == -1.0f) {
-        c.jbNumber = Store().GetFloat("UserJB", 1000.0f);
-        c.jbUnit = Store().GetInt("UserJBUnit", 0);
+        c.jbNumber = saved::Float(Store(), "UserJB", 1000.0f);
+        c.jbUnit = Checked("UserJBUnit", 0, 0, saved::kMaxGoldUnit);
     }
     return GoldCount(c.jbNumber, c.jbUnit);
 }
 
 void Prefs::SetUserJB(const GoldCount& gold) {
+    // Both halves or neither: a kill between them would pair a mantissa with the wrong unit.
+    engine::StoreBatch batch(Store());
     Store().SetFloat("UserJB", gold.number);
     Store().SetInt("UserJBUnit", gold.unit);
     Cache& c = Caches();
@@ -75,7 +81,7 @@ void Prefs::SetUserJB(const GoldCount& gold) {
 
 int Prefs::UserZS() {
     Cache& c = Caches();
-    if (c.userZS == -1) c.userZS = Store().GetInt("UserZS", 0);
+    if (c.userZS == -1) c.userZS = Checked("UserZS", 0, 0, INT_MAX);
     return c.userZS;
 }
 
@@ -86,7 +92,8 @@ void Prefs::SetUserZS(int value) {
 
 int Prefs::UserWeaponLevel() {
     Cache& c = Caches();
-    if (c.userWeaponLevel == -1) c.userWeaponLevel = Store().GetInt("UserWeaponLevel", 1);
+    if (c.userWeaponLevel == -1)
+        c.userWeaponLevel = Checked("UserWeaponLevel", 1, 1, kWeaponLevels);
     return c.userWeaponLevel;
 }
 
@@ -97,18 +104,18 @@ void Prefs::SetUserWeaponLevel(int value) {
 
 int Prefs::UserLevel() {
     Cache& c = Caches();
-    if (c.userLevel == -1) c.userLevel = Store().GetInt("UserLevel", 1);
+    if (c.userLevel == -1) c.userLevel = Checked("UserLevel", 1, 1, kMaxUserLevel);
     return c.userLevel;
 }
 
 void Prefs::SetUserLevel(int value) {
-    const int stored = value < 2 ? 1 : value;
+    const int stored = std::clamp(value, 1, kMaxUserLevel);
     Store().SetInt("UserLevel", stored);
     Caches().userLevel = stored;
 }
 
 std::string Prefs::Versions() {
-    return Store().GetString("Versions", engine::AppVersion());
+    return saved::Text(Store(), "Versions", engine::AppVersion());
 }
 
 void Prefs::SetVersions(const std::string& value) {
@@ -120,7 +127,7 @@ bool Prefs::HasVersions() {
 }
 
 int Prefs::Guide() {
-    return Store().GetInt("guide", 0);
+    return Checked("guide", 0, 0, 6);
 }
 
 void Prefs::SetGuide(int value) {
@@ -130,7 +137,7 @@ void Prefs::SetGuide(int value) {
 int64_t Prefs::OldLoginTime() {
     Cache& c = Caches();
     if (c.oldLoginTime == -1) {
-        const int64_t stored = ParseTicks("OldLoginTime", Store().GetString("OldLoginTime", "0"));
+        const int64_t stored = saved::Ticks(Store(), "OldLoginTime", 0);
         if (stored == 0) {
             // First start: the visit begins now.
             const int64_t now = NowTicks();
@@ -150,7 +157,7 @@ void Prefs::SetOldLoginTime(int64_t ticks) {
 
 int Prefs::FreeGetZS() {
     Cache& c = Caches();
-    if (c.freeGetZS == -1) c.freeGetZS = Store().GetInt("FreeGetZS", 0);
+    if (c.freeGetZS == -1) c.freeGetZS = Checked("FreeGetZS", 0, 0, 1);
     return c.freeGetZS;
 }
 
@@ -161,7 +168,7 @@ void Prefs::SetFreeGetZS(int value) {
 
 int Prefs::FreeGetZSADSNum() {
     Cache& c = Caches();
-    if (c.freeGetZSADSNum == -1) c.freeGetZSADSNum = Store().GetInt("FreeGetZSADSNum", 0);
+    if (c.freeGetZSADSNum == -1) c.freeGetZSADSNum = Checked("FreeGetZSADSNum", 0, 0, INT_MAX);
     return c.freeGetZSADSNum;
 }
 
@@ -173,8 +180,7 @@ void Prefs::SetFreeGetZSADSNum(int value) {
 int64_t Prefs::CheckInOldLoginTime() {
     Cache& c = Caches();
     if (c.checkInOldLoginTime == -1)
-        c.checkInOldLoginTime =
-            ParseTicks("CheckInOldLoginTime", Store().GetString("CheckInOldLoginTime", "0"));
+        c.checkInOldLoginTime = saved::Ticks(Store(), "CheckInOldLoginTime", 0);
     return c.checkInOldLoginTime;
 }
 
@@ -184,7 +190,7 @@ void Prefs::SetCheckInOldLoginTime(int64_t ticks) {
 }
 
 int Prefs::CheckInCount() {
-    return Store().GetInt("CheckInCount", 0);
+    return Checked("CheckInCount", 0, 0, INT_MAX);
 }
 
 void Prefs::SetCheckInCount(int value) {
@@ -192,25 +198,41 @@ void Prefs::SetCheckInCount(int value) {
 }
 
 std::string Prefs::GetWeaponGold(int id) {
-    return Store().GetString(Keyed("WeaponGold", id), "");
+    const std::string key = Keyed("WeaponGold", id);
+    const std::string text = saved::Text(Store(), key, "");
+    if (text.empty()) return text;
+    const std::optional<GoldCount> price = GoldCount::FromNumberPrefs(text);
+    if (price && price->number >= 0.0f && price->unit >= 0 && price->unit <= saved::kMaxGoldUnit)
+        return text;
+    // Every buy and the HUD read this price; the table's base price keeps them going.
+    const ZuanShiGouMai* row = GameAllData::Instance().FindZuanShiGouMai(id);
+    const std::string base =
+        row ? GoldCount(static_cast<float>(row->JinBiGouMai), row->GouMaiDanWei).ToNumberPrefs()
+            : std::string();
+    saved::ReportBad(key, "the text '" + text.substr(0, 40) + "'",
+                     "not a price of the form <mantissa>@<unit>",
+                     row ? "the table's base price " + base : "no price");
+    return base;
 }
 
 void Prefs::SetWeaponGold(int id, const GoldCount& goldCount, bool isUp) {
+    // The count and the price it was bought at belong together.
+    engine::StoreBatch batch(Store());
     if (isUp) SetWeaponGoldCount(id);
     Store().SetString(Keyed("WeaponGold", id), goldCount.ToNumberPrefs());
 }
 
 int Prefs::GetWeaponGoldCount(int id) {
-    return Store().GetInt(Keyed("WeaponGoldCount", id), 0);
+    return Checked(Keyed("WeaponGoldCount", id), 0, 0, kMaxPurchases);
 }
 
 void Prefs::SetWeaponGoldCount(int id) {
     const std::string key = Keyed("WeaponGoldCount", id);
-    Store().SetInt(key, Store().GetInt(key, 0) + 1);
+    Store().SetInt(key, std::min(Checked(key, 0, 0, kMaxPurchases) + 1, kMaxPurchases));
 }
 
 int Prefs::GetBoxWeaponLevel(int id) {
-    return Store().GetInt(Keyed("BoxWeaponLevel", id), 0);
+    return Checked(Keyed("BoxWeaponLevel", id), 0, 0, kWeaponLevels);
 }
 
 void Prefs::SetBoxWeaponLevel(int id, int lv) {
@@ -218,7 +240,7 @@ void Prefs::SetBoxWeaponLevel(int id, int lv) {
 }
 
 int Prefs::GetBoxHaveMan(int id) {
-    return Store().GetInt(Keyed("BoxHaveMan", id), 0);
+    return Checked(Keyed("BoxHaveMan", id), 0, 0, 1);
 }
 
 void Prefs::SetBoxHaveMan(int id) {

@@ -1,17 +1,21 @@
 #include "engine_store/TempDir.h"
 
 #include "game/core/DateTimeTicks.h"
+#include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
 
 #include "engine/core/Device.h"
 #include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
-#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 using namespace vantrel;
 
@@ -60,23 +64,24 @@ TEST_F(PrefsTest, CachedAccessorsKeepTheirFirstReadUncachedReadTheStore) {
         const char* key;
         std::function<int()> read;
         bool cached;
+        int first = 7, second = 8;  // both within the key's range
     };
     const Case cases[] = {
         {"UserZS", [] { return Prefs::UserZS(); }, true},
         {"UserWeaponLevel", [] { return Prefs::UserWeaponLevel(); }, true},
         {"UserLevel", [] { return Prefs::UserLevel(); }, true},
-        {"FreeGetZS", [] { return Prefs::FreeGetZS(); }, true},
+        {"FreeGetZS", [] { return Prefs::FreeGetZS(); }, true, 1, 0},
         {"FreeGetZSADSNum", [] { return Prefs::FreeGetZSADSNum(); }, true},
-        {"guide", [] { return Prefs::Guide(); }, false},
+        {"guide", [] { return Prefs::Guide(); }, false, 1, 2},
         {"CheckInCount", [] { return Prefs::CheckInCount(); }, false},
         {"BoxWeaponLevel4", [] { return Prefs::GetBoxWeaponLevel(4); }, false},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.key);
-        store.SetInt(tc.key, 7);
-        EXPECT_EQ(tc.read(), 7);
-        store.SetInt(tc.key, 8);  // behind the accessor's back
-        EXPECT_EQ(tc.read(), tc.cached ? 7 : 8);
+        store.SetInt(tc.key, tc.first);
+        EXPECT_EQ(tc.read(), tc.first);
+        store.SetInt(tc.key, tc.second);  // behind the accessor's back
+        EXPECT_EQ(tc.read(), tc.cached ? tc.first : tc.second);
     }
 
     store.SetFloat("UserJB", 5.0f);
@@ -128,19 +133,83 @@ TEST_F(PrefsTest, WeaponPricesAreStoredAsTextAndCountPurchases) {
     EXPECT_EQ(Prefs::GetWeaponGoldCount(6), 0);
 }
 
-TEST_F(PrefsTest, AMalformedTimeStampStopsTheReaderWithItsKey) {
-    store.SetString("OldLoginTime", "yesterday");
-    store.SetString("CheckInOldLoginTime", "12x");
-    for (const auto& read : {std::function<void()>([] { Prefs::OldLoginTime(); }),
-                             std::function<void()>([] { Prefs::CheckInOldLoginTime(); })}) {
-        try {
-            read();
-            ADD_FAILURE() << "no error";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("LoginTime"), std::string::npos) << e.what();
-        }
+// A bad saved value (wrong type, out of range, unparsable) reads as its default and is
+// reported once, with its key; the reader goes on.
+// Each case needs a world of its own (fresh caches), so these run without the fixture's.
+struct FixedClock {
+    FixedClock() {
+        SetTicksSource([] { return kNow; });
     }
-    EXPECT_EQ(store.GetString("OldLoginTime"), "yesterday");  // nothing overwritten
+    ~FixedClock() { SetTicksSource({}); }
+};
+
+TEST(PrefsChecks, BadSavedValuesReadAsTheirDefaultAndAreReportedOnceWithTheirKey) {
+    FixedClock clock;
+    using Value = engine::KeyValueStore::Value;
+    struct Case {
+        const char* key;
+        Value stored;
+        std::function<std::string()> read;  // the accessor's answer, as text
+        std::string expected;
+    };
+    auto text = [](auto f) { return [f] { return std::to_string(f()); }; };
+    const Case cases[] = {
+        {"UserLevel", std::string("abc"), text(Prefs::UserLevel), "1"},
+        {"UserLevel", INT_MIN, text(Prefs::UserLevel), "1"},
+        {"UserLevel", INT_MAX, text(Prefs::UserLevel), "1"},
+        {"UserWeaponLevel", 31, text(Prefs::UserWeaponLevel), "1"},
+        {"UserZS", -5, text(Prefs::UserZS), "0"},
+        {"UserZS", 2.5f, text(Prefs::UserZS), "0"},
+        {"guide", 99, text(Prefs::Guide), "0"},
+        {"UserJB", std::string("lots"), [] { return Prefs::UserJB().ToNumberPrefs(); }, "1000@0"},
+        {"UserJBUnit", INT_MAX, [] { return Prefs::UserJB().ToNumberPrefs(); }, "1000@0"},
+        {"UserJBUnit", -2147483647, [] { return Prefs::UserJB().ToNumberPrefs(); }, "1000@0"},
+        {"OldLoginTime", std::string("yesterday"), text(Prefs::OldLoginTime), std::to_string(kNow)},
+        {"OldLoginTime", std::string("-9223372036854775808"), text(Prefs::OldLoginTime),
+         std::to_string(kNow)},
+        {"CheckInOldLoginTime", std::string("9223372036854775807"),
+         text(Prefs::CheckInOldLoginTime), "0"},
+        {"CheckInOldLoginTime", 12, text(Prefs::CheckInOldLoginTime), "0"},
+        {"BoxWeaponLevel4", 40, [] { return std::to_string(Prefs::GetBoxWeaponLevel(4)); }, "0"},
+        {"BoxHaveMan12", 7, [] { return std::to_string(Prefs::GetBoxHaveMan(12)); }, "0"},
+        {"WeaponGoldCount3", -1, [] { return std::to_string(Prefs::GetWeaponGoldCount(3)); }, "0"},
+        {"Versions", 3, [] { return Prefs::Versions(); }, engine::AppVersion()},
+    };
+    for (const Case& c : cases) {
+        engine::World fresh;
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) fresh.store().SetInt(c.key, v);
+                if constexpr (std::is_same_v<T, float>) fresh.store().SetFloat(c.key, v);
+                if constexpr (std::is_same_v<T, std::string>) fresh.store().SetString(c.key, v);
+            },
+            c.stored);
+        engine::log::Capture capture;
+        EXPECT_EQ(c.read(), c.expected) << c.key;
+        EXPECT_EQ(c.read(), c.expected) << c.key;
+        ASSERT_EQ(capture.ErrorLines().size(), 1u)
+            << c.key << ": " << ::testing::PrintToString(capture.ErrorLines());
+        EXPECT_NE(capture.ErrorLines()[0].find("'" + std::string(c.key) + "'"), std::string::npos)
+            << capture.ErrorLines()[0];
+    }
+}
+
+// A stored price that is not "<mantissa>@<unit>" gives the table's base price, so the HUD,
+// the buys and the state dump keep working.
+TEST(PrefsChecks, ABadWeaponPriceReadsAsTheTablesBasePrice) {
+    const ZuanShiGouMai& row = GameAllData::Instance().GetZuanShiGouMaiData().at(7);
+    const std::string base =
+        GoldCount(static_cast<float>(row.JinBiGouMai), row.GouMaiDanWei).ToNumberPrefs();
+    for (const char* bad : {"abc@", "5@2147483647", "5@-1", "-3@1", "12", "@", "1@2@3"}) {
+        engine::World fresh;
+        fresh.store().SetString("WeaponGold7", bad);
+        engine::log::Capture capture;
+        EXPECT_EQ(Prefs::GetWeaponGold(7), base) << bad;
+        EXPECT_EQ(GoldCount(Prefs::GetWeaponGold(7)).ToNumberPrefs(), base) << bad;
+        EXPECT_EQ(capture.ErrorLines().size(), 1u) << bad;
+        EXPECT_TRUE(capture.HasError("'WeaponGold7'")) << bad;
+    }
 }
 
 TEST(PrefsStore, CachesGoWithTheirWorldAndValuesSurviveAReopen) {

@@ -1,6 +1,7 @@
 #include "game/board/CombineController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/board/BoardLinks.h"
@@ -81,7 +82,7 @@ engine::Routine CombineController::RestoreBoard() {
     for (size_t i = 0; i < weaponsPlatforms.size(); ++i) {
         const int lv = Prefs::GetBoxWeaponLevel(static_cast<int>(i) + 1);
         if (lv != 0)
-            if (WeaponsPlatform* wp = weaponsPlatforms[i].Get()) wp->CreateWeapon(lv);
+            if (WeaponsPlatform* wp = weaponsPlatforms[i].Get()) wp->RestoreWeapon(lv);
         co_await engine::NextFrame();
     }
     const int guide = Prefs::Guide();
@@ -90,17 +91,35 @@ engine::Routine CombineController::RestoreBoard() {
             second->CreateWeapon(1);
     if (guide >= 0 && guide <= 2)
         EventManager::Instance().DispatchEvent(EventConfig::SetSpawnMonster, std::any(false));
+    boardRestored_ = true;
+}
+
+CombineController::BoardLevels CombineController::BoardNow() const {
+    BoardLevels levels;
+    levels.fill(-1);
+    for (size_t i = 0; i < weaponsPlatforms.size() && i < 10; ++i)
+        if (const WeaponsPlatform* wp = weaponsPlatforms[i].Get()) levels[i] = wp->SavedLevel();
+    for (size_t i = 0; i < playerPlatforms.size() && i < 7; ++i)
+        if (const PlayerPlatform* pp = playerPlatforms[i].Get(); pp && !pp->isCreate)
+            levels[10 + i] = pp->SavedLevel();
+    return levels;
 }
 
 void CombineController::UpdateBoxWeaponState() {
-    for (size_t i = 0; i < weaponsPlatforms.size(); ++i)
-        if (WeaponsPlatform* wp = weaponsPlatforms[i].Get())
-            Prefs::SetBoxWeaponLevel(static_cast<int>(i) + 1, wp->HoldsWeapon() ? wp->level : 0);
-    for (size_t i = 0; i < playerPlatforms.size(); ++i) {
-        PlayerPlatform* pp = playerPlatforms[i].Get();
-        if (!pp || pp->isCreate) continue;
-        Prefs::SetBoxWeaponLevel(static_cast<int>(i) + 11, pp->HoldsWeapon() ? pp->level : 0);
-    }
+    // Until the restore has put the saved weapons back, the board is not what to save.
+    if (!boardRestored_) return;
+    const BoardLevels levels = BoardNow();
+    // One commit: a kill halfway must not leave a merge's two slots half written.
+    engine::StoreBatch batch(world().store());
+    for (size_t i = 0; i < kSlots; ++i)
+        if (levels[i] >= 0) Prefs::SetBoxWeaponLevel(static_cast<int>(i) + 1, levels[i]);
+    savedBoard_ = levels;
+}
+
+void CombineController::LateUpdate() {
+    // A merge, move, swap, sale, opened box or armed soldier is kept in the frame it happens,
+    // once the saved board has been put back (before that the board is still filling up).
+    if (boardRestored_ && BoardNow() != savedBoard_) UpdateBoxWeaponState();
 }
 
 int CombineController::HighestWeaponLevel() const {

@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -54,6 +55,7 @@ class CombineController : public engine::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // ---- called by other parts of the game
@@ -73,6 +75,7 @@ class CombineController : public engine::Component {
     void GameOver(int type);
 
     // ---- the controller's own steps (public so scripted runs and tests can reach them)
+    // Stores the board (all 17 slots in one commit); also what a clean exit calls.
     void UpdateBoxWeaponState();
     void VerifyCombine();
     bool IsGuideState();
@@ -84,6 +87,12 @@ class CombineController : public engine::Component {
     void DelayedCreateScene();
 
   private:
+    static constexpr size_t kSlots = 17;
+    using BoardLevels = std::array<int, kSlots>;
+    // What the store should hold per slot; -1 where a soldier is still landing (its stored
+    // level waits for it).
+    BoardLevels BoardNow() const;
+
     engine::Routine RestoreBoard();
     WeaponsPlatform* FirstFreeSlot() const;
     void SelectSlot(WeaponsPlatform& slot, glm::vec3 hitPoint);
@@ -95,6 +104,9 @@ class CombineController : public engine::Component {
     void TapSlot(WeaponsPlatform& slot, glm::vec3 hitPoint);
     void GuideStep(int step);
     int HighestWeaponLevel() const;
+
+    bool boardRestored_ = false;
+    BoardLevels savedBoard_{};
 };
 
 }  // namespace vantrel

@@ -72,7 +72,7 @@ void PlayerPlatform::Landed() {
     if (pw) pw->SetState("daiji");
     PlayImageAni(1);
     const int lv = Prefs::GetBoxWeaponLevel(nameId);
-    if (lv != 0) CreateWeapon(lv);
+    if (lv != 0) RestoreWeapon(lv);
     if (!pw) return;
     if (engine::GameObject* rope = pw->shenzi.Get()) {
         engine::tween::LocalMove(rope->transform(), glm::vec3(0.0f, 5.3f, 0.1f), 0.5f)

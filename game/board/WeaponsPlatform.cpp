@@ -169,6 +169,11 @@ engine::GameObject* WeaponsPlatform::MakeWeaponModel(int lv, engine::GameObject*
     return model;
 }
 
+void WeaponsPlatform::RestoreWeapon(int lv) {
+    CreateWeapon(lv);
+    unrestoredLevel = HoldsWeapon() ? 0 : lv;
+}
+
 void WeaponsPlatform::CreateWeapon(int lv) {
     engine::GameObject* model = MakeWeaponModel(lv, &gameObject());
     if (!model) return;

@@ -24,6 +24,9 @@ class WeaponsPlatform : public engine::Component {
     const std::map<int, ZuanShiGouMai>* zuanShiGouMai = nullptr;
     const std::map<int, ZuanShiQiang>* zuanShiQiang = nullptr;
     int boxLv = 0;
+    // A saved weapon level this slot could not build at restore (a broken table or model):
+    // the board save keeps it while the slot stays empty, so the weapon is not lost for good.
+    int unrestoredLevel = 0;
 
     WeaponsPlatform() = default;
     WeaponsPlatform(const WeaponsPlatform& other);
@@ -60,6 +63,10 @@ class WeaponsPlatform : public engine::Component {
 
     // The slot holds a weapon model (isHave and a live model).
     bool HoldsWeapon() const { return isHave && weapons.Get() != nullptr; }
+    // The level the board save stores for this slot; 0 for none.
+    int SavedLevel() const { return HoldsWeapon() ? level : unrestoredLevel; }
+    // Builds a saved weapon; remembers its level when it cannot be built.
+    void RestoreWeapon(int lv);
 
   protected:
     // A copy of the model template "wuqi/<TuXiang>" of weapon level lv, or null (logged).

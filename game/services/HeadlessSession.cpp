@@ -204,6 +204,11 @@ engine::ScriptHooks GameScriptHooks(engine::World& world) {
     return hooks;
 }
 
+void SaveBeforeExit(engine::World& world) {
+    (void)world;
+    if (CombineController* board = CombineController::instance.Get()) board->UpdateBoxWeaponState();
+}
+
 int RunHeadlessSession(engine::World& world, const HeadlessArgs& args, std::ostream& out) {
     // With the dump on stdout, progress goes to stderr so stdout stays one JSON document.
     std::ostream& progress = args.dumpFile == "-" ? std::cerr : out;

@@ -52,6 +52,9 @@ bool ApplyPrefs(const std::vector<std::string>& prefs, engine::KeyValueStore* st
                 std::string& problem);
 // Registers the content, fixes the clock if asked and loads the start scene.
 void StartTheGame(engine::World& world, const HeadlessArgs& args);
+// What a clean exit (window closed, run over) keeps that the frames have not: the board as it
+// stands now.
+void SaveBeforeExit(engine::World& world);
 // Runs the game; returns the process exit code.
 int RunHeadlessSession(engine::World& world, const HeadlessArgs& args, std::ostream& out);
 // The hooks that let scripts name board slots and UI widgets.

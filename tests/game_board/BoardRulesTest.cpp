@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace vantrel::testing {
 namespace {
@@ -38,8 +40,9 @@ class BoardStore : public ::testing::Test {
                 ("vantrel_board_" + std::to_string(std::random_device{}()) + ".db");
     }
     void TearDown() override {
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(file_.string() + suffix);
+        for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path()))
+            if (entry.path().filename().string().starts_with(file_.filename().string()))
+                std::filesystem::remove(entry.path());
     }
     std::unique_ptr<BoardWorld> Open() {
         engine::WorldOptions options;
@@ -64,14 +67,16 @@ TEST_F(BoardStore, RestartRestoresTheSavedBoard) {
         EXPECT_EQ(b->WeaponOn(12), 4);
         EXPECT_EQ(b->WeaponOn(2), 0) << "only a new player gets the tutorial weapon";
 
-        // Moves made in play reach the store with the save from 5 s on.
+        // A change on the board reaches the store in the frame it happens, long before the
+        // first timed save at 5 s.
         b->Slot(3).DelectWeapon();
         b->Slot(6).CreateWeapon(2);
-        b->Run(0.9f);
-        EXPECT_EQ(b->world.store().GetInt("BoxWeaponLevel3"), 7) << "no save before 5 s";
-        b->Run(0.3f);
+        b->Run(0.05f);
         EXPECT_EQ(b->world.store().GetInt("BoxWeaponLevel3"), 0);
         EXPECT_EQ(b->world.store().GetInt("BoxWeaponLevel6"), 2);
+        // And the last change before a clean exit, with the exit's own save.
+        b->Slot(10).DelectWeapon();
+        b->ctl().UpdateBoxWeaponState();
     }
     auto again = Open();
     again->Build();
@@ -80,8 +85,41 @@ TEST_F(BoardStore, RestartRestoresTheSavedBoard) {
     again->Run(4.0f);
     EXPECT_EQ(again->WeaponOn(3), 0);
     EXPECT_EQ(again->WeaponOn(6), 2);
-    EXPECT_EQ(again->WeaponOn(10), 30);
+    EXPECT_EQ(again->WeaponOn(10), 0);
     EXPECT_EQ(again->WeaponOn(12), 4);
+}
+
+// Weapons the restore cannot build (the weapon table is broken) are not saved as empty
+// slots: once the table is mended, the board is back as it was.
+TEST_F(BoardStore, WeaponsThatCannotBeBuiltKeepTheirSavedLevels) {
+    const std::string shipped = *GameAllData::ReadContentFile("config/ZuanShiGouMai");
+    {
+        auto b = Open();
+        Prefs::SetGuide(3);
+        Prefs::SetBoxWeaponLevel(4, 6);
+        Prefs::SetBoxWeaponLevel(5, 9);
+        Prefs::SetBoxHaveMan(12);
+        Prefs::SetBoxWeaponLevel(12, 3);
+        GameAllData::Instance().SetTextSource([&](const std::string& path) {
+            return path == "config/ZuanShiGouMai" ? std::optional(shipped.substr(0, 200))
+                                                  : GameAllData::ReadContentFile(path);
+        });
+        engine::log::Capture quiet;
+        b->Build();
+        b->Run(8.0f);
+        EXPECT_EQ(b->WeaponOn(4), 0);
+        for (const auto& [key, level] :
+             {std::pair{"BoxWeaponLevel4", 6}, {"BoxWeaponLevel5", 9}, {"BoxWeaponLevel12", 3}})
+            EXPECT_EQ(b->world.store().GetInt(key), level) << key;
+        b->ctl().UpdateBoxWeaponState();  // a clean exit
+        GameAllData::Instance().SetTextSource(nullptr);
+    }
+    auto again = Open();
+    again->Build();
+    again->Run(4.0f);
+    EXPECT_EQ(again->WeaponOn(4), 6);
+    EXPECT_EQ(again->WeaponOn(5), 9);
+    EXPECT_EQ(again->WeaponOn(12), 3);
 }
 
 TEST(BoardSave, LandingPositionKeepsItsStoredWeapon) {

@@ -2,8 +2,8 @@
 
 #include "content/audio/SoundBank.h"
 #include "content/board/BoardContent.h"
-#include "content/effects/EffectContent.h"
 #include "content/combat/RoadContent.h"
+#include "content/effects/EffectContent.h"
 #include "content/panels/RewardPanels.h"
 #include "content/panels/StorePanels.h"
 #include "content/panels/TaskPanels.h"
@@ -16,6 +16,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/EventSystem.h"
+#include "game/data/ContentDir.h"
 #include "game/data/GameAllData.h"
 
 #include <filesystem>
@@ -25,8 +26,7 @@
 namespace vantrel::content {
 
 void RegisterContent(engine::World& world) {
-    world.resources().RegisterTextFolder("config",
-                                         std::filesystem::path(VANTREL_CONTENT_DIR) / "config");
+    world.resources().RegisterTextFolder("config", ContentDir() / "config");
     // The tables outlive any one world, so they read from whichever world is current.
     GameAllData::Instance().SetTextSource(
         [](const std::string& path) -> std::optional<std::string> {

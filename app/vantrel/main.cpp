@@ -1,9 +1,12 @@
 #include "content/Content.h"
+#include "content/ContentCheck.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/SqliteStore.h"
 #include "engine/core/World.h"
 #include "engine/run/InputScript.h"
+#include "game/data/ContentDir.h"
 #include "game/services/HeadlessSession.h"
 
 #ifdef VANTREL_HAS_DESKTOP
@@ -16,6 +19,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -87,6 +91,14 @@ int main(int argc, char** argv) {
     app.add_option("--bench-frames", benchFrames, "Time this many frames, print them and quit")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--demo", demo, "Shows the renderer's demo scene instead of the game");
+    std::string contentDir, exportSave, importSave;
+    app.add_option("--content", contentDir,
+                   "Folder of the tables and content to play with (also VANTREL_CONTENT_DIR)");
+    app.add_option("--export-save", exportSave,
+                   "Writes a copy of the saved state to FILE (for another machine) and quits");
+    app.add_option("--import-save", importSave,
+                   "Replaces the saved state with FILE, keeping the current one as a backup, "
+                   "and quits");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -123,6 +135,33 @@ int main(int argc, char** argv) {
     }
     if (!dataDir.empty()) engine::SetDataDirOverride(dataDir);
     const auto dir = engine::DataDir();
+    const bool moveSave = !exportSave.empty() || !importSave.empty();
+    if (!exportSave.empty() && !importSave.empty()) {
+        std::cerr << "--export-save and --import-save go one at a time\n";
+        return 2;
+    }
+    // A table the game cannot use stops the start before anything is written: played on, the
+    // board restore would drop the weapons it cannot build and the next save would write
+    // them away.
+    if (!contentDir.empty()) {
+        if (!std::filesystem::is_directory(std::filesystem::path(contentDir) / "config")) {
+            std::cerr << "--content " << contentDir
+                      << ": not a content folder (it has no config folder with the tables)\n";
+            return 2;
+        }
+        vantrel::SetContentDirOverride(contentDir);
+    }
+    if (!moveSave) {
+        engine::log::SetConsoleLevel(spdlog::level::off);
+        const std::vector<std::string> broken = vantrel::content::CheckContent();
+        engine::log::SetConsoleLevel(spdlog::level::trace);
+        if (!broken.empty()) {
+            std::cerr << "Cannot start: the content in " << vantrel::ContentDir().string()
+                      << " has a broken table (nothing was saved or changed):\n";
+            for (const std::string& line : broken) std::cerr << "  " << line << "\n";
+            return 1;
+        }
+    }
     if (!engine::PrepareDataDir(dir, problem)) {
         std::cerr << problem << "\n";
         return 1;
@@ -132,6 +171,25 @@ int main(int argc, char** argv) {
         std::cerr << problem << "\n";
         return 1;
     }
+    if (moveSave) {
+        // Under the lock, so no running game writes the save meanwhile.
+        std::string storeProblem;
+        if (!exportSave.empty()) {
+            if (!engine::ExportStore(engine::DefaultStorePath(), exportSave, &storeProblem)) {
+                std::cerr << storeProblem << "\n";
+                return 1;
+            }
+            std::cout << "Saved state of " << dir.string() << " written to " << exportSave << "\n";
+            return 0;
+        }
+        if (!engine::ImportStore(engine::DefaultStorePath(), importSave, &storeProblem)) {
+            std::cerr << storeProblem << "\n";
+            return 1;
+        }
+        std::cout << "Saved state of " << dir.string() << " replaced by " << importSave
+                  << "; the previous one is kept beside it as a backup\n";
+        return 0;
+    }
     if (!engine::log::OpenFiles(dir, &problem)) {
         std::cerr << "Cannot write the logs in " << dir.string() << ": " << problem << "\n";
         return 1;
@@ -140,9 +198,10 @@ int main(int argc, char** argv) {
     engine::WorldOptions options;
     options.seed = seed;
     options.dataDir = dir;
-    options.store = engine::OpenSqliteStore(engine::DefaultStorePath());
+    std::string storeProblem;
+    options.store = engine::OpenSqliteStore(engine::DefaultStorePath(), &storeProblem);
     if (!options.store) {
-        std::cerr << "Cannot open the saved state in " << dir.string() << "\n";
+        std::cerr << storeProblem << "\n";
         return 1;
     }
     if (!vantrel::ApplyPrefs(args.prefs, options.store.get(), problem)) {
@@ -176,10 +235,14 @@ int main(int argc, char** argv) {
         } else {
             vantrel::StartTheGame(world, args);
         }
-        return engine::desktop::DesktopApp(std::move(desktop)).Run(world);
+        const int code = engine::desktop::DesktopApp(std::move(desktop)).Run(world);
+        vantrel::SaveBeforeExit(world);
+        return code;
     }
 #endif
     (void)demo;
     vantrel::StartTheGame(world, args);
-    return vantrel::RunHeadlessSession(world, args, std::cout);
+    const int code = vantrel::RunHeadlessSession(world, args, std::cout);
+    vantrel::SaveBeforeExit(world);
+    return code;
 }

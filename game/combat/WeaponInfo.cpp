@@ -92,17 +92,24 @@ const std::map<std::string, WeaponInfo>& LoadWeaponInfo() {
     static const std::string kPath = "config/weaponInfo";
     static std::map<std::string, WeaponInfo> table;
     static std::string loadedFrom;
+    // The text that failed last time: the same text is not parsed (nor reported) again.
+    static std::optional<std::string> failedFrom;
+    static const std::string kMissing("\0missing", 8);  // no text file holds this
     std::optional<std::string> text = LoadConfigText(kPath);
+    if (text && *text == loadedFrom && !table.empty()) return table;
+    if (table.empty() && failedFrom && *failedFrom == text.value_or(kMissing)) return table;
+    table.clear();
+    loadedFrom.clear();
+    failedFrom = text.value_or(kMissing);
     if (!text) {
         engine::log::Error().error("table \"{}\" is missing", kPath);
-        table.clear();
-        loadedFrom.clear();
         return table;
     }
-    if (*text == loadedFrom && !table.empty()) return table;
     auto parsed = ParseWeaponInfo(kPath, *text);
-    table = parsed ? std::move(*parsed) : std::map<std::string, WeaponInfo>{};
-    loadedFrom = parsed ? *text : std::string();
+    if (!parsed) return table;
+    table = std::move(*parsed);
+    loadedFrom = *text;
+    failedFrom.reset();
     return table;
 }
 

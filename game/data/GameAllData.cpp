@@ -1,6 +1,7 @@
 #include "game/data/GameAllData.h"
 
 #include "engine/core/Log.h"
+#include "game/data/ContentDir.h"
 #include "game/data/TableReader.h"
 
 #include <fstream>
@@ -54,15 +55,24 @@ void ReadRow(RowReader& r, ZhuJieMian& row) {
     r.Int("Gailu", row.Gailu);
 }
 
+// `failed` holds the text that failed last time: the same text again fails the same way, so
+// it is not read (or reported) again; a changed text is.
 template <typename Row>
 const std::map<int, Row>& LoadOnce(std::map<int, Row>& field, const GameAllData::TextSource& source,
                                    const std::string& path, const char* keyField, int Row::*key,
-                                   int requiredRows) {
+                                   int requiredRows,
+                                   std::map<std::string, std::optional<std::string>>& failed) {
     if (!field.empty()) return field;
+    std::optional<std::string> text = source(path);
+    auto known = failed.find(path);
+    if (known != failed.end() && known->second == text) return field;
     std::map<int, Row> loaded;
     auto read = [](RowReader& r, Row& row) { ReadRow(r, row); };
-    if (ReadKeyedTable(path, source(path), keyField, key, 1, requiredRows, read, loaded)) {
+    if (ReadKeyedTable(path, text, keyField, key, 1, requiredRows, read, loaded)) {
         field = std::move(loaded);
+        failed.erase(path);
+    } else {
+        failed[path] = std::move(text);
     }
     return field;
 }
@@ -81,7 +91,7 @@ const Row* FindRow(const std::map<int, Row>& table, const char* path, const char
 GameAllData::GameAllData() : textSource_(&GameAllData::ReadContentFile) {}
 
 std::optional<std::string> GameAllData::ReadContentFile(const std::string& path) {
-    std::ifstream in(std::string(VANTREL_CONTENT_DIR) + "/" + path + ".json", std::ios::binary);
+    std::ifstream in(ContentDir() / (path + ".json"), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
@@ -94,6 +104,7 @@ void GameAllData::SetTextSource(TextSource source) {
 }
 
 void GameAllData::Clear() {
+    failedText_.clear();
     zuanShiGouMai.clear();
     zuanShiQiang.clear();
     kongtouxiang.clear();
@@ -102,22 +113,22 @@ void GameAllData::Clear() {
 
 const std::map<int, ZuanShiGouMai>& GameAllData::GetZuanShiGouMaiData() {
     return LoadOnce(zuanShiGouMai, textSource_, "config/ZuanShiGouMai", "ZuanShiLv",
-                    &ZuanShiGouMai::ZuanShiLv, kWeaponLevels);
+                    &ZuanShiGouMai::ZuanShiLv, kWeaponLevels, failedText_);
 }
 
 const std::map<int, ZuanShiQiang>& GameAllData::GetZuanShiQiangData() {
     return LoadOnce(zuanShiQiang, textSource_, "config/ZuanShiQiang", "XulieID",
-                    &ZuanShiQiang::XulieID, kWeaponLevels);
+                    &ZuanShiQiang::XulieID, kWeaponLevels, failedText_);
 }
 
 const std::map<int, Kongtouxiang>& GameAllData::GetKongtouxiangData() {
     return LoadOnce(kongtouxiang, textSource_, "config/Kongtouxiang", "Xulie", &Kongtouxiang::Xulie,
-                    kWheelSegments);
+                    kWheelSegments, failedText_);
 }
 
 const std::map<int, ZhuJieMian>& GameAllData::GetZhuJieMianData() {
     return LoadOnce(zhujiemiam, textSource_, "config/ZhuJieMian", "Xulie", &ZhuJieMian::Xulie,
-                    kWheelSegments);
+                    kWheelSegments, failedText_);
 }
 
 const ZuanShiGouMai* GameAllData::FindZuanShiGouMai(int weaponLevel) {

@@ -2,8 +2,8 @@
 // Holder of the four balance tables. Each table is read on first use and then shared: every
 // caller gets the same map and must not change it. A table that cannot be used (no text, bad
 // JSON, a wrong value type, a duplicate key, a row the game looks up is missing) is reported
-// on the error log with table, row and field, and its getter returns an empty map; the next
-// call tries again.
+// on the error log with table, row and field, once, and its getter returns an empty map; the
+// next call reads the text again and tries again only if it changed.
 #include "game/core/SingletonBase.h"
 #include "game/data/ConfigRows.h"
 
@@ -33,7 +33,7 @@ class GameAllData : public SingletonBaseNotMount<GameAllData> {
     const ZuanShiQiang* FindZuanShiQiang(int bestWeaponLevel);
 
     // Where table text comes from; an empty function restores the default, which reads
-    // <content dir>/<path>.json. Swapping the source drops the loaded tables.
+    // ContentDir()/<path>.json. Swapping the source drops the loaded tables.
     void SetTextSource(TextSource source);
     static std::optional<std::string> ReadContentFile(const std::string& path);
     // Drops the loaded tables so the next getter reads them again.
@@ -41,6 +41,7 @@ class GameAllData : public SingletonBaseNotMount<GameAllData> {
 
   private:
     TextSource textSource_;
+    std::map<std::string, std::optional<std::string>> failedText_;  // by path
     std::map<int, ZuanShiGouMai> zuanShiGouMai;
     std::map<int, ZuanShiQiang> zuanShiQiang;
     std::map<int, Kongtouxiang> kongtouxiang;

@@ -27,7 +27,8 @@ bool ParseTableArray(const std::string& table, const std::optional<std::string>&
     }
     try {
         rows = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // parse_error, and out_of_range for a number such as 1e400.
         ReportTableError("table \"" + table + "\": not valid JSON: " + e.what());
         return false;
     }

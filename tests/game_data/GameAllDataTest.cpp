@@ -173,6 +173,9 @@ TEST_F(GameAllDataTest, BrokenTableIsReportedWithTableRowAndField) {
     };
     const Case cases[] = {
         {"bad JSON", "[{\"ZuanShiLv\": 1,}]", {"\"config/ZuanShiGouMai\"", "not valid JSON"}},
+        {"number out of range",
+         "[{\"ZuanShiLv\": 1e400}]",
+         {"\"config/ZuanShiGouMai\"", "not valid JSON"}},
         {"not an array", "{\"ZuanShiLv\": 1}", {"\"config/ZuanShiGouMai\"", "expected an array"}},
         {"duplicate key",
          duplicate.dump(),
@@ -195,6 +198,10 @@ TEST_F(GameAllDataTest, BrokenTableIsReportedWithTableRowAndField) {
         for (const std::string& part : c.inError) {
             EXPECT_TRUE(capture.HasError(part)) << c.name << ": no error line with " << part;
         }
+        // Asked again every frame, the same broken text is not reported again.
+        const size_t reported = capture.ErrorLines().size();
+        for (int frame = 0; frame < 3; ++frame) data.GetZuanShiGouMaiData();
+        EXPECT_EQ(capture.ErrorLines().size(), reported) << c.name;
         // The other tables are unaffected.
         EXPECT_EQ(data.GetZuanShiQiangData().size(), 30u) << c.name;
     }

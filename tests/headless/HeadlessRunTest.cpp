@@ -18,9 +18,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -42,9 +44,10 @@ class HeadlessRun : public ::testing::Test {
     void TearDown() override { fs::remove_all(root); }
 
     // Runs the game; returns its exit code and keeps what it printed.
-    int Run(const std::string& args) {
+    int Run(const std::string& args, const std::string& environment = "") {
         const std::string out = (root / "out.txt").string();
-        const std::string cmd = kGame + " --headless " + args + " > " + out + " 2>&1";
+        const std::string cmd =
+            environment + " " + kGame + " --headless " + args + " > " + out + " 2>&1";
         const int status = std::system(cmd.c_str());
         std::ifstream in(out);
         std::stringstream ss;
@@ -321,6 +324,126 @@ TEST_F(HeadlessRun, ASecondCopyOnTheSameDataFolderIsRefusedUntilTheFirstIsGone) 
     int status = 0;
     ::waitpid(first, &status, 0);
     EXPECT_EQ(Run("--data-dir " + dir + " --run-for 1"), 0) << printed;
+}
+
+// A copy of the shipped content with one table broken: the start stops with a message naming
+// the table (and the row where there is one) and the saved state is exactly as it was.
+TEST_F(HeadlessRun, ABrokenTableStopsTheStartAndLeavesTheSaveAlone) {
+    const std::string save = "--data-dir " + Dir("save");
+    ASSERT_EQ(Run(save + " --run-for 3 --pref guide=3 --pref BoxWeaponLevel4=9"), 0) << printed;
+    const fs::path db = root / "save" / "save.db";
+    const std::string before = Read(db);
+
+    const fs::path shipped = fs::path(VANTREL_CONTENT_DIR);
+    struct Case {
+        const char* name;
+        const char* table;  // file under config/
+        std::function<std::string(const std::string&)> breakIt;
+        std::vector<std::string> inMessage;
+        bool byEnvironment = false;
+    };
+    const Case cases[] = {
+        {"truncated",
+         "ZuanShiGouMai.json",
+         [](const std::string& t) { return t.substr(0, t.size() / 2); },
+         {"config/ZuanShiGouMai", "not valid JSON"}},
+        {"bad field",
+         "ZuanShiQiang.json",
+         [](const std::string& t) {
+             auto rows = nlohmann::json::parse(t);
+             rows[6]["JinBi"] = "x";
+             return rows.dump();
+         },
+         {"config/ZuanShiQiang\" row 7", "field JinBi"}},
+        {"bad wave row, by environment",
+         "Level.json",
+         [](const std::string& t) {
+             auto rows = nlohmann::json::parse(t);
+             rows[2].erase("HP");
+             return rows.dump();
+         },
+         {"config/Level", "HP"},
+         true},
+        {"missing table", "weaponInfo.json", nullptr, {"config/weaponInfo", "not found"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path content = root / ("content-" + std::to_string(&c - cases));
+        fs::copy(shipped, content, fs::copy_options::recursive);
+        const fs::path table = content / "config" / c.table;
+        if (c.breakIt) {
+            const std::string broken = c.breakIt(Read(table));
+            std::ofstream(table, std::ios::trunc) << broken;
+        } else {
+            fs::remove(table);
+        }
+        const std::string args = save + " --run-for 3 --dump-state -";
+        const int code = c.byEnvironment ? Run(args, "VANTREL_CONTENT_DIR=" + content.string())
+                                         : Run(args + " --content " + content.string());
+        EXPECT_EQ(code, 1) << printed;
+        EXPECT_NE(printed.find("Cannot start: the content in " + content.string()),
+                  std::string::npos)
+            << printed;
+        for (const std::string& part : c.inMessage)
+            EXPECT_NE(printed.find(part), std::string::npos) << part << " in " << printed;
+        EXPECT_EQ(Read(db), before);
+    }
+    ASSERT_EQ(Run(save + " --run-for 1 --dump-state " + Dir("after.json")), 0) << printed;
+    EXPECT_EQ(nlohmann::json::parse(Read(root / "after.json"))["slots"][3]["weapon"], 9);
+}
+
+// The board as it was at a clean exit is the board of the next start, even when the last
+// merge came 0.5 s before the end (long before the first timed save).
+TEST_F(HeadlessRun, AMergeJustBeforeACleanExitIsThereAfterARestart) {
+    const std::string save = "--data-dir " + Dir("save") + " " + kClock;
+    Write("merge.jsonl", "{\"t\": 2.5, \"drag\": {\"from\": 1, \"to\": 2}}\n");
+    ASSERT_EQ(Run(save +
+                  " --run-for 3 --pref guide=3 --pref BoxWeaponLevel1=6 "
+                  "--pref BoxWeaponLevel2=6 --script " +
+                  Dir("merge.jsonl")),
+              0)
+        << printed;
+    ASSERT_EQ(Run(save + " --run-for 1 --dump-state " + Dir("again.json")), 0) << printed;
+    const auto dump = nlohmann::json::parse(Read(root / "again.json"));
+    EXPECT_TRUE(dump["slots"][0]["weapon"].is_null()) << dump["slots"].dump();
+    EXPECT_EQ(dump["slots"][1]["weapon"], 7) << dump["slots"].dump();
+}
+
+// Bad saved values keep the game going: reported once each with the key, read as defaults.
+TEST_F(HeadlessRun, BadSavedValuesAreReportedAndTheGameRuns) {
+    ASSERT_EQ(Run("--data-dir " + Dir("v") +
+                  " --run-for 3 --pref guide=3 --pref UserLevel=s:abc --pref WeaponGold1=s:abc@ "
+                  "--pref UserJB=f:nan --pref UserJBUnit=2147483647 --pref OldLoginTime=s:-1 "
+                  "--dump-state " +
+                  Dir("v.json")),
+              0)
+        << printed;
+    const auto dump = nlohmann::json::parse(Read(root / "v.json"));
+    EXPECT_EQ(dump["userLevel"], 1);
+    EXPECT_EQ(dump["gold"]["unit"], 0);
+    EXPECT_FALSE(dump["hud"]["offeredPrice"].get<std::string>().empty());
+    const std::string errors = Read(root / "v" / "errors.log");
+    for (const char* key :
+         {"'UserLevel'", "'WeaponGold1'", "'UserJB'", "'UserJBUnit'", "'OldLoginTime'"})
+        EXPECT_NE(errors.find(key), std::string::npos) << key << " in " << errors;
+}
+
+// Progress moves between machines: an export from one data folder, an import into another
+// (its old save kept as a backup); a file that is no save is refused and changes nothing.
+TEST_F(HeadlessRun, ExportAndImportCarryProgressToAnotherDataFolder) {
+    ASSERT_EQ(Run("--data-dir " + Dir("a") + " --run-for 1 --pref guide=3 --pref UserZS=777"), 0);
+    ASSERT_EQ(Run("--data-dir " + Dir("b") + " --run-for 1 --pref UserZS=5"), 0);
+    ASSERT_EQ(Run("--data-dir " + Dir("a") + " --export-save " + Dir("moved.save")), 0) << printed;
+    Write("junk.save", "not a save at all");
+    EXPECT_EQ(Run("--data-dir " + Dir("b") + " --import-save " + Dir("junk.save")), 1);
+    EXPECT_NE(printed.find("nothing was changed"), std::string::npos) << printed;
+    ASSERT_EQ(Run("--data-dir " + Dir("b") + " --import-save " + Dir("moved.save")), 0) << printed;
+    ASSERT_EQ(Run("--data-dir " + Dir("b") + " --run-for 1 --dump-state " + Dir("b.json")), 0);
+    EXPECT_EQ(nlohmann::json::parse(Read(root / "b.json"))["diamonds"], 777);
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(root / "b"))
+        kept = kept || entry.path().string().ends_with("-before-import");
+    EXPECT_TRUE(kept);
 }
 
 }  // namespace

@@ -413,7 +413,7 @@ TEST_F(HeadlessRun, AMergeJustBeforeACleanExitIsThereAfterARestart) {
 TEST_F(HeadlessRun, BadSavedValuesAreReportedAndTheGameRuns) {
     ASSERT_EQ(Run("--data-dir " + Dir("v") +
                   " --run-for 3 --pref guide=3 --pref UserLevel=s:abc --pref WeaponGold1=s:abc@ "
-                  "--pref UserJB=f:nan --pref UserJBUnit=2147483647 --pref OldLoginTime=s:-1 "
+                  "--pref UserJB=s:lots --pref UserJBUnit=2147483647 --pref OldLoginTime=s:-1 "
                   "--dump-state " +
                   Dir("v.json")),
               0)

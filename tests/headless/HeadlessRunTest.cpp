@@ -414,6 +414,7 @@ TEST_F(HeadlessRun, BadSavedValuesAreReportedAndTheGameRuns) {
     ASSERT_EQ(Run("--data-dir " + Dir("v") +
                   " --run-for 3 --pref guide=3 --pref UserLevel=s:abc --pref WeaponGold1=s:abc@ "
                   "--pref UserJB=s:lots --pref UserJBUnit=2147483647 --pref OldLoginTime=s:-1 "
+                  "--pref Versions=s:" VANTREL_VERSION " "
                   "--dump-state " +
                   Dir("v.json")),
               0)

@@ -212,8 +212,8 @@ void BuildBoard(engine::World& world) {
 
         for (const char* name : {"guide1", "guide2"}) {
             GameObject* hint =
-                Part(world, *root, name, MeshShape::Box, {1, 1, 0.3f, 1},
-                     {0, 0.02f, name[5] == '1' ? kFrontRowZ : kFiringLineZ}, {10.0f, 0.02f, 0.3f});
+                Part(world, *root, name, MeshShape::Box, {1.0f, 0.95f, 0.6f, 0.35f},
+                     {0, 0.02f, name[5] == '1' ? kFrontRowZ : kFiringLineZ}, {10.0f, 0.02f, 0.12f});
             hint->SetActive(false);
         }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/DonotDestroy.h"
 #include "game/ui/FloatingNumbers.h"
+#include "game/ui/GuideOverlay.h"
 
 namespace vantrel::content {
 
@@ -31,6 +32,20 @@ void BuildFeedback(engine::World& world) {
         text->SetRaycastTarget(false);
         label->SetActive(false);
         floats->labelTemplate = label->ref();
+
+        // The tutorial's line of text above the board, and its hand.
+        auto* guide = root->AddComponent<GuideOverlay>();
+        engine::GameObject* strip = kit::Widget(*root, "guideLine", {560, 70}, {0, 180});
+        kit::Picture(*strip, atlas.get(), "panel");
+        guide->line = kit::Label(*strip, "Text", {540, 70}, {0, 0}, "", 30);
+        strip->SetActive(false);
+        guide->strip = strip->ref();
+        engine::GameObject* hand = kit::Widget(*root, "guideHand", {96, 96});
+        hand->GetComponent<eui::RectTransform>()->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        kit::Picture(*hand, atlas.get(), "hand");
+        hand->SetActive(false);
+        guide->hand = hand->ref();
+        guide->fingertipPx = {-0.12f * 48.0f, 0.82f * 48.0f};
     });
 }
 

@@ -86,7 +86,9 @@ engine::Routine CombineController::RestoreBoard() {
         co_await engine::NextFrame();
     }
     const int guide = Prefs::Guide();
-    if (guide == 0 && weaponsPlatforms.size() > 1)
+    // Step 1 goes on only with a weapon here to drag: the start hint can be tapped before the
+    // board is restored, and a game can be left in the middle of the step.
+    if (guide <= 1 && weaponsPlatforms.size() > 1)
         if (WeaponsPlatform* second = weaponsPlatforms[1].Get(); second && !second->HoldsWeapon())
             second->CreateWeapon(1);
     if (guide >= 0 && guide <= 2)

@@ -70,7 +70,10 @@ int main(int argc, char** argv) {
     app.add_option("--speed", args.speed, "max, or a multiple of real time (headless)");
     app.add_option("--script", args.scriptFile, "JSON-lines input script (headless)")
         ->check(CLI::ExistingFile);
-    app.add_flag("--autoplay", args.autoplay, "The bot plays (after any --script has played)");
+    app.add_flag("--autoplay", args.autoplay,
+                 "The bot plays (after any --script has played), never starting an advert");
+    app.add_flag("--autoplay-adverts", args.autoplayAdverts,
+                 "The bot plays and also takes every advert the game offers");
     app.add_option("--record", args.recordFile, "Writes the run's pointer and key events here");
     app.add_option("--dump-state", args.dumpFile,
                    "Writes the state dump here at the end (- for stdout)");

@@ -8,8 +8,11 @@
 #include "game/board/WeaponsPlatform.h"
 #include "game/core/GoldCount.h"
 #include "game/data/Prefs.h"
+#include "game/monsters/MonsterBase.h"
+#include "game/ui/FireSpirte.h"
 #include "game/ui/GameSprite.h"
 #include "game/ui/SpritesManager.h"
+#include "game/ui/UnlockPlayerSprite.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,27 +47,65 @@ bool Lower(const std::string& name, const char* word) {
     return n.find(word) != std::string::npos;
 }
 
-// The path of the button that best closes or confirms the panel: one named like a close or
-// confirm button first, else the panel's first interactable button.
-std::optional<std::string> PanelButton(engine::GameObject& panel) {
-    std::vector<engine::ui::Button*> buttons;
-    panel.GetComponentsInChildren<engine::ui::Button>(buttons);
-    engine::ui::Button* pick = nullptr;
-    for (auto* b : buttons) {
-        if (!b->interactable()) continue;
-        const std::string& n = b->gameObject().name();
-        if (Lower(n, "close") || Lower(n, "ok") || Lower(n, "confirm") || Lower(n, "get")) {
-            pick = b;
-            break;
-        }
-        if (!pick) pick = b;
-    }
-    if (!pick) return std::nullopt;
-    std::string path = pick->gameObject().name();
-    for (engine::GameObject* o = pick->gameObject().transform().parent(); o;
-         o = o->transform().parent())
+std::string PathOf(const engine::GameObject& object) {
+    std::string path = object.name();
+    for (engine::GameObject* o = object.transform().parent(); o; o = o->transform().parent())
         path = o->name() + "/" + path;
     return path;
+}
+
+bool IsAdvertButton(const std::string& name) {
+    return Lower(name, "ads") || Lower(name, "advert");
+}
+
+// Diamonds kept for the next firing position to buy; speed-ups only come out of the rest.
+int DiamondReserve() {
+    for (int position : {16, 17})
+        if (Prefs::GetBoxHaveMan(position) != 1) return UnlockPlayerSprite::Price(position);
+    return 0;
+}
+
+bool CanBuySpeedUp() {
+    return Prefs::UserZS() >= DiamondReserve() + FireSpirte::kPrice;
+}
+
+// The button a player presses on this panel: an advert when the profile takes them, a
+// diamond purchase on the unlock and speed-up panels when the diamonds are there, else a
+// free claim or the close button; never an advert for the no-advert player.
+std::optional<std::string> PanelButton(engine::GameObject& panel, bool adverts) {
+    std::vector<engine::ui::Button*> buttons;
+    panel.GetComponentsInChildren<engine::ui::Button>(buttons);
+    const bool diamondBuy =
+        (panel.GetComponent<UnlockPlayerSprite>() &&
+         Prefs::UserZS() >=
+             UnlockPlayerSprite::Price(panel.GetComponent<UnlockPlayerSprite>()->pos)) ||
+        (panel.GetComponent<FireSpirte>() && CanBuySpeedUp());
+    engine::ui::Button* pick = nullptr;
+    int rank = 0;
+    for (auto* b : buttons) {
+        if (!b->interactable() || !b->gameObject().activeInHierarchy()) continue;
+        const std::string& n = b->gameObject().name();
+        int r = 1;
+        if (IsAdvertButton(n)) {
+            if (!adverts) continue;
+            r = 5;
+        } else if (Lower(n, "buy")) {
+            if (!diamondBuy) continue;
+            r = 4;
+        } else if (Lower(n, "get") || Lower(n, "ok") || Lower(n, "confirm")) {
+            r = 3;
+        } else if (Lower(n, "close")) {
+            r = 2;
+        } else if (Lower(n, "zs")) {
+            continue;  // diamonds for a box upgrade: kept for positions and speed-ups
+        }
+        if (r > rank) {
+            pick = b;
+            rank = r;
+        }
+    }
+    if (!pick) return std::nullopt;
+    return PathOf(pick->gameObject());
 }
 
 engine::ScriptEvent Drag(int from, int to) {
@@ -99,7 +140,8 @@ engine::ScriptEvent Click(std::string path) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::ScriptHooks hooks) : hooks_(std::move(hooks)) {}
+AutoPlayer::AutoPlayer(engine::ScriptHooks hooks, Profile profile)
+    : hooks_(std::move(hooks)), profile_(profile) {}
 
 std::optional<engine::ScriptEvent> AutoPlayer::Choose(engine::World& world) const {
     const CombineController* board = CombineController::instance.Get();
@@ -109,7 +151,7 @@ std::optional<engine::ScriptEvent> AutoPlayer::Choose(engine::World& world) cons
         auto& children = panels->gameObject().transform().children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             if (!(*it)->activeInHierarchy() || panels->OpenPanels().empty()) continue;
-            if (auto path = PanelButton(**it)) return Click(*path);
+            if (auto path = PanelButton(**it, profile_ == Profile::Adverts)) return Click(*path);
         }
     }
     switch (Prefs::Guide()) {
@@ -122,10 +164,18 @@ std::optional<engine::ScriptEvent> AutoPlayer::Choose(engine::World& world) cons
         default:
             break;
     }
+    const bool adverts = profile_ == Profile::Adverts;
     const std::vector<Slot> slots = Slots(*board);
+    // A red box opens for an advert only.
     for (const Slot& s : slots)
-        if (!s.firing && s.platform->box.Get() && s.platform->boxLv != kRedBoxLevel)
+        if (!s.firing && s.platform->box.Get() && (s.platform->boxLv != kRedBoxLevel || adverts))
             return Tap(s.number);
+    // Firing positions 16 and 17 are bought with diamonds as soon as they can be.
+    for (int position : {16, 17}) {
+        if (Prefs::GetBoxHaveMan(position) == 1) continue;
+        if (Prefs::UserZS() >= UnlockPlayerSprite::Price(position)) return Tap(position);
+        break;
+    }
 
     // Best weapon waiting on the merge slots.
     const Slot* best = nullptr;
@@ -153,8 +203,16 @@ std::optional<engine::ScriptEvent> AutoPlayer::Choose(engine::World& world) cons
         }
     }
     if (const GameSprite* hud = GameSprite::instance.Get()) {
-        if (board->HaveWeaponPos() && Prefs::UserJB().CompareGoldCount(hud->OfferedPrice()))
+        const bool advertShown = hud->adsJinbi && hud->adsJinbi->gameObject().activeInHierarchy();
+        // While the advert offer shows, a press on the buy button may land on it.
+        if (board->HaveWeaponPos() && !advertShown &&
+            Prefs::UserJB().CompareGoldCount(hud->OfferedPrice()))
             return Click("GameSprite/buy");
+        if (adverts && advertShown && hud->BuyWeaponAdsType == 2)
+            return Click("GameSprite/adsJinbi");
+        // A fire speed-up for a boss fight, out of the diamonds not kept for a position.
+        if (hud->bossMoster.Get() && board->fireTimeGrade == 0 && CanBuySpeedUp())
+            return Click("GameSprite/dowm/fire");
     }
     // A full board with nothing to merge: the weakest waiting weapon makes room.
     if (!board->HaveWeaponPos()) {

@@ -1,9 +1,11 @@
 #pragma once
 // The autoplay bot: plays the game the way a player would, through the same pointer input
 // (taps, drags, widget clicks) a script uses. Every half second of game time it picks one
-// action: close an open panel, the tutorial's next step, open a box, fill or upgrade a
-// firing position, merge a pair, buy a weapon when the gold allows, or sell the weakest
-// weapon when the board is full.
+// action: answer an open panel, the tutorial's next step, open a box, fill or upgrade a
+// firing position, merge a pair, buy a weapon when the gold allows, spend diamonds (firing
+// positions 16 and 17 first, then a fire speed-up for a boss), or sell the weakest weapon
+// when the board is full. One profile never starts an advert; the other takes every advert
+// the game offers (gold on the HUD, red boxes, panel rewards).
 #include "engine/run/InputScript.h"
 
 #include <optional>
@@ -17,7 +19,9 @@ namespace vantrel {
 
 class AutoPlayer {
   public:
-    explicit AutoPlayer(engine::ScriptHooks hooks);
+    enum class Profile { NoAdverts, Adverts };
+
+    explicit AutoPlayer(engine::ScriptHooks hooks, Profile profile = Profile::NoAdverts);
 
     // Before each frame: queues the input of the chosen action on the coming frames.
     void BeforeFrame(engine::World& world);
@@ -27,6 +31,7 @@ class AutoPlayer {
 
   private:
     engine::ScriptHooks hooks_;
+    Profile profile_;
     std::optional<engine::ScriptPlayer> action_;
     double nextDecision_ = 2.0;  // after the board has been restored
 };

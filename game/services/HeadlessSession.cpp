@@ -239,7 +239,9 @@ int RunHeadlessSession(engine::World& world, const HeadlessArgs& args, std::ostr
         world.AddSystem<engine::NotificationSystem>(std::make_unique<engine::RecordingNotifier>());
     engine::ScriptPlayer player(args.script, GameScriptHooks(world));
     std::optional<AutoPlayer> bot;
-    if (args.autoplay) bot.emplace(GameScriptHooks(world));
+    if (args.autoplay || args.autoplayAdverts)
+        bot.emplace(GameScriptHooks(world), args.autoplayAdverts ? AutoPlayer::Profile::Adverts
+                                                                 : AutoPlayer::Profile::NoAdverts);
     double nextDump = args.dumpEverySec;
     double nextProgress = kProgressEverySec;
     bool first = true;

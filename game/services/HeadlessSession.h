@@ -41,6 +41,7 @@ struct HeadlessArgs {
     double dumpEverySec = 0.0;
     std::vector<engine::ScriptEvent> script;  // parsed from scriptFile by CheckArgs
     bool autoplay = false;
+    bool autoplayAdverts = false;  // the bot also takes every advert offer
 };
 
 // Checks the options that do not need the world and reads the script, so a malformed line

@@ -144,6 +144,10 @@ TEST_F(HeadlessRun, HalfAnHourOfAutoplayFromNothingPassesTheTutorialAndClimbs) {
     // A progress line each game minute.
     EXPECT_NE(printed.find("[0:29:00] level "), std::string::npos) << printed;
 
+    // This player never starts an advert (the game's own interstitials aside).
+    EXPECT_EQ(Read(root / "bot" / "analytics.jsonl").find("encourage_ad\",\"now_page"),
+              std::string::npos);
+
     // The balancing simulator's default model predicts this run: weapon 10 within 25 %.
     int gameSeconds = -1;
     std::istringstream lines(printed);
@@ -204,6 +208,23 @@ TEST_F(HeadlessRun, AHighLevelWithAFullFiringLineKeepsChangingLevelWithEveryMons
     EXPECT_GE(count, seconds / 5);
     // A level lasts about a minute up here; a stuck one would stop the changes.
     EXPECT_GE(changes, seconds / 150) << printed;
+}
+
+TEST_F(HeadlessRun, TheAdvertPlayerTakesTheOffersAndBothBuyTheLastFiringPositions) {
+    ASSERT_EQ(Run("--data-dir " + Dir("ads") + " --seed 2 --run-for 600 --autoplay-adverts " +
+                  "--pref UserZS=300 --dump-state " + Dir("ads.json")),
+              0)
+        << printed;
+    const auto dump = nlohmann::json::parse(Read(root / "ads.json"));
+    EXPECT_EQ(dump["errors"], 0) << Read(root / "ads" / "errors.log");
+    for (const auto& position : dump["firingPositions"])
+        if (position["id"].get<int>() >= 16) {
+            EXPECT_TRUE(position["unlocked"].get<bool>()) << position;
+        }
+    EXPECT_LT(dump["diamonds"].get<int>(), 100) << "300 diamonds buy 16 and 17";
+    const std::string analytics = Read(root / "ads" / "analytics.jsonl");
+    EXPECT_NE(analytics.find("\"now_page\":\"AdsBuyWeaponJB\",\"ad_show\":\"1\""),
+              std::string::npos);
 }
 
 TEST_F(HeadlessRun, PrefsAreWrittenBeforeTheStart) {

@@ -1,5 +1,6 @@
-// Key-value store latency on a real file. Each write is timed on its own so the median and
-// the 99th percentile show up as counters (the mean hides the checkpoint spikes).
+// Key-value store latency on a real file. Each write is timed on its own so the median, the
+// 99th percentile and the worst one show up as counters (the mean hides the checkpoint
+// spikes, which the worst one shows).
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 
@@ -37,6 +38,7 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& nanos) {
     std::sort(nanos.begin(), nanos.end());
     state.counters["median_us"] = nanos[nanos.size() / 2] / 1000.0;
     state.counters["p99_us"] = nanos[nanos.size() * 99 / 100] / 1000.0;
+    state.counters["max_us"] = nanos.back() / 1000.0;
 }
 
 // Runs `op(store, i)` once per iteration on a fresh store file, timing each call.
@@ -75,6 +77,30 @@ void BM_StoreSetString(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_StoreSetString);
+
+// The board save: 17 slots. Arg 0 writes each slot in its own commit (as the game did), arg 1
+// the whole board in one batch. Every other save changes one slot (a merge); the rest repeat
+// what the store holds already.
+void BM_StoreBoardSave(benchmark::State& state) {
+    const bool batched = state.range(0) == 1;
+    TimedWrites(state, [batched](engine::KeyValueStore& store, int i) {
+        auto save = [&] {
+            for (int slot = 1; slot <= 17; ++slot)
+                store.SetInt("BoxWeaponLevel" + std::to_string(slot),
+                             slot == 3 ? (i / 2) % 30 : slot);
+        };
+        if (!batched) return save();
+        engine::StoreBatch batch(store);
+        save();
+    });
+}
+BENCHMARK(BM_StoreBoardSave)->Arg(0)->Arg(1);
+
+// The same value again: what the once-per-second board save mostly is.
+void BM_StoreSetUnchanged(benchmark::State& state) {
+    TimedWrites(state, [](engine::KeyValueStore& store, int) { store.SetInt("UserZS", 500); });
+}
+BENCHMARK(BM_StoreSetUnchanged);
 
 void BM_StoreGetInt(benchmark::State& state) {
     engine::log::SetConsoleLevel(spdlog::level::off);

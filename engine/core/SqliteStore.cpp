@@ -394,18 +394,15 @@ class SqliteStore final : public KeyValueStore {
         if (Step(removeAll_.get(), "delete all keys", "")) cache_.DeleteAll();
     }
 
+    // The transaction opens at the batch's first real write, so a batch that changes
+    // nothing (the board saved as it already stands) costs no commit at all.
     void BeginBatch() override {
-        if (batchDepth_++ > 0) return;
-        batchFailed_ = false;
-        if (const Failure f = Exec(db_.get(), "BEGIN"); f.code) {
-            log::Error().error("Key-value store {}: cannot begin a transaction: {}", file_.string(),
-                               f.message);
-            batchFailed_ = true;
-        }
+        if (batchDepth_++ == 0) batchFailed_ = false;
     }
 
     void EndBatch() override {
-        if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+        if (batchDepth_ == 0 || --batchDepth_ > 0 || !inTransaction_) return;
+        inTransaction_ = false;
         if (!batchFailed_) {
             const Failure f = Exec(db_.get(), "COMMIT");
             if (!f.code) {
@@ -441,6 +438,20 @@ class SqliteStore final : public KeyValueStore {
 
     // Runs one statement: outside a batch, done means committed.
     bool Step(sqlite3_stmt* stmt, const char* what, const std::string& key) {
+        if (batchDepth_ > 0 && !inTransaction_) {
+            inTransaction_ = true;
+            if (const Failure f = Exec(db_.get(), "BEGIN"); f.code) {
+                log::Error().error("Key-value store {}: cannot begin a transaction: {}",
+                                   file_.string(), f.message);
+                batchFailed_ = true;
+            }
+        }
+        if (batchDepth_ > 0 && batchFailed_ && sqlite3_get_autocommit(db_.get())) {
+            // Without its transaction a batch's write would commit on its own.
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            return false;
+        }
         const int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         // Bound texts point into the caller's strings; drop them before those go away.
@@ -469,6 +480,7 @@ class SqliteStore final : public KeyValueStore {
     MemoryStore cache_;
     std::unique_ptr<Checkpointer> checkpointer_;
     int batchDepth_ = 0;
+    bool inTransaction_ = false;
     bool batchFailed_ = false;
     int commitsSinceCheckpoint_ = 0;
 };

@@ -287,6 +287,8 @@ void CombineController::DelayedCreateScene() {
         if (PlayerPlatform* pp = ref.Get()) pp->RecoverAnimation();
     if (GameSprite* hud = Hud()) hud->SetSceneRun(true);
     const int level = Prefs::UserLevel();
+    // The screen is fading anyway: a good moment for the store to fold its journal.
+    world().store().Checkpoint();
     world().LoadScene(std::to_string(((level - 1) / 5) % 3));
 }
 

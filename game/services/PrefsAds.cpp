@@ -1,8 +1,11 @@
 #include "game/services/PrefsAds.h"
 
+#include "game/data/SavedValue.h"
 #include "game/data/WorldCache.h"
 
 #include "engine/core/KeyValueStore.h"
+
+#include <climits>
 
 namespace vantrel {
 
@@ -27,12 +30,13 @@ Cache& Caches() {
 }
 
 std::string CachedString(std::string& cache, const char* key) {
-    if (cache == "-1") cache = Store().GetString(key, "");
+    if (cache == "-1") cache = saved::Text(Store(), key, "");
     return cache;
 }
 
+// Advert levels come from the server as decimal integers; any int is a setting it may send.
 int CachedInt(int& cache, const char* key, int defaultValue) {
-    if (cache == -1) cache = Store().GetInt(key, defaultValue);
+    if (cache == -1) cache = saved::Int(Store(), key, defaultValue, INT_MIN, INT_MAX);
     return cache;
 }
 

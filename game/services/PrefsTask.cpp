@@ -1,12 +1,11 @@
 #include "game/services/PrefsTask.h"
 
+#include "game/data/SavedValue.h"
 #include "game/data/WorldCache.h"
 
 #include "engine/core/KeyValueStore.h"
-#include "engine/core/Log.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace vantrel {
 
@@ -31,18 +30,8 @@ Cache& Caches() {
 int64_t PrefsTask::CountTimeToTask() {
     Cache& c = Caches();
     if (c.countTimeToTask != -1) return c.countTimeToTask;
-    const std::string text = Store().GetString("CountTimeToTask", "0");
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || value < 0) {
-        // Left in the store as it is; the next task start writes a good one.
-        engine::log::Error().error(
-            "saved value 'CountTimeToTask' is not a tick count: '{}'; "
-            "no task counts as running",
-            text);
-        value = 0;
-    }
+    // A bad stamp reads as 0: no task counts as running; the next task start writes a good one.
+    const int64_t value = saved::Ticks(Store(), "CountTimeToTask", 0);
     c.countTimeToTask = value;
     return value;
 }
@@ -53,7 +42,7 @@ void PrefsTask::SetCountTimeToTask(int64_t ticks) {
 }
 
 int PrefsTask::TypeTask() {
-    return Store().GetInt("TypeTask", 0);
+    return saved::Int(Store(), "TypeTask", 0, 0, kTaskCount - 1);
 }
 
 void PrefsTask::SetTypeTask(int value) {
@@ -61,13 +50,15 @@ void PrefsTask::SetTypeTask(int value) {
 }
 
 std::string PrefsTask::TypeTaskOver() {
-    std::string value = Store().GetString("TypeTaskOver", "0000");
+    const std::string none(kTaskCount, '0');
+    std::string value = saved::Text(Store(), "TypeTaskOver", none);
     const bool wellFormed =
         value.size() == kTaskCount &&
         std::all_of(value.begin(), value.end(), [](char ch) { return ch == '0' || ch == '1'; });
     if (wellFormed) return value;
-    engine::log::Error().error("saved value 'TypeTaskOver' is not four 0/1 marks: '{}'", value);
-    return std::string(kTaskCount, '0');
+    saved::ReportBad("TypeTaskOver", "the text '" + value.substr(0, 40) + "'", "not four 0/1 marks",
+                     "'" + none + "'");
+    return none;
 }
 
 void PrefsTask::SetTypeTaskOver(const std::string& value) {
@@ -75,7 +66,7 @@ void PrefsTask::SetTypeTaskOver(const std::string& value) {
 }
 
 bool PrefsTask::TaskPush() {
-    return Store().GetInt("TaskPush", 1) == 1;
+    return saved::Int(Store(), "TaskPush", 1, 0, 1) == 1;
 }
 
 void PrefsTask::SetTaskPush(bool on) {

@@ -3,6 +3,8 @@
 #include "game/core/DateTimeTicks.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/services/PrefsAds.h"
+#include "game/services/PrefsTask.h"
 
 #include "engine/core/Device.h"
 #include "engine/core/KeyValueStore.h"
@@ -174,6 +176,11 @@ TEST(PrefsChecks, BadSavedValuesReadAsTheirDefaultAndAreReportedOnceWithTheirKey
         {"BoxHaveMan12", 7, [] { return std::to_string(Prefs::GetBoxHaveMan(12)); }, "0"},
         {"WeaponGoldCount3", -1, [] { return std::to_string(Prefs::GetWeaponGoldCount(3)); }, "0"},
         {"Versions", 3, [] { return Prefs::Versions(); }, engine::AppVersion()},
+        {"TypeTask", 9, text(PrefsTask::TypeTask), "0"},
+        {"TaskPush", 5, [] { return std::to_string(PrefsTask::TaskPush()); }, "1"},
+        {"TypeTaskOver", std::string("10x1"), [] { return PrefsTask::TypeTaskOver(); }, "0000"},
+        {"CountTimeToTask", std::string("-7"), text(PrefsTask::CountTimeToTask), "0"},
+        {"LoseAdLevel", std::string("x"), text(PrefsAds::LoseAdLevel), "5"},
     };
     for (const Case& c : cases) {
         engine::World fresh;

@@ -318,9 +318,12 @@ namespace {
 
 // Shots fly over the obstacle and through each other (a missile meeting a missile is a
 // wasted shot); the walls hold monsters and nothing else, so no shot, tap or cast meets them.
+// Monsters walk on the walls' ground plane, not on the road's box, which stays what shots,
+// particles and coins meet.
 void SetLayerMatrix(engine::PhysicsWorld& physics) {
     physics.IgnoreLayerCollision(engine::Layer::Bullet, engine::Layer::Obstacle);
     physics.IgnoreLayerCollision(engine::Layer::Bullet, engine::Layer::Bullet);
+    physics.IgnoreLayerCollision(engine::Layer::Monster, engine::Layer::Road);
     for (int layer = 0; layer < engine::kLayerCount; ++layer)
         if (layer != engine::Layer::Monster)
             physics.IgnoreLayerCollision(engine::Layer::Wall, layer);
@@ -383,6 +386,13 @@ void BuildRoad(engine::World& world, int sceneIndex) {
         Wall(world, "WallRight", {sideX, wallY, sideZ}, {wallThickness, wallHeight, sideLength});
         Wall(world, "WallEnd", {0, wallY, roadFarZ + wallThickness * 0.5f},
              {width + 2.0f * wallThickness, wallHeight, wallThickness});
+        // The road's top as endless ground: an upright capsule on a box costs a full
+        // convex test every step, on a plane almost nothing; the walls keep monsters over the
+        // road.
+        GameObject* ground = world.CreateObject("Ground");
+        ground->SetLayer(engine::Layer::Wall);
+        ground->transform().SetPosition({0, 0, sideZ});
+        ground->AddComponent<engine::PlaneCollider>();
         // Its face towards the monsters is the obstacle's.
         Wall(world, "Barricade", {0, wallY, obstacleZ + 0.25f - wallThickness * 0.5f},
              {width + 2.0f * wallThickness, wallHeight, wallThickness});

@@ -1,6 +1,6 @@
 #pragma once
-// Box, sphere and capsule colliders. A collider on an object with a Rigidbody moves with that
-// body; one without is static (game code may still move its object). Colliders on child
+// Box, sphere, capsule and ground-plane colliders. A collider on an object with a Rigidbody moves
+// with that body; one without is static (game code may still move its object). Colliders on child
 // objects are not merged into a parent's body: put them on the body's own object.
 // Shape settings go through setters so a live collider is rebuilt when they change.
 #include "engine/core/Component.h"
@@ -26,7 +26,7 @@ struct Bounds {
 
 class Collider : public Component {
   public:
-    enum class Shape { Box, Sphere, Capsule };
+    enum class Shape { Box, Sphere, Capsule, Plane };
 
     Shape shape() const { return shape_; }
     glm::vec3 center() const { return center_; }
@@ -90,6 +90,21 @@ class SphereCollider : public Collider {
 
   private:
     float radius_ = 0.5f;
+};
+
+// Endless flat ground: the plane through the collider's centre, facing the object's up.
+// Standing on it costs a fraction of standing on a box; it is always static (a Rigidbody on
+// its object does not carry it).
+class PlaneCollider : public Collider {
+  public:
+    PlaneCollider() : Collider(Shape::Plane) {}
+    PlaneCollider(const PlaneCollider&) = default;
+
+  protected:
+    glm::vec3 LocalHalfExtents() const override { return {kReach, 0.0f, kReach}; }
+
+  private:
+    static constexpr float kReach = 1.0e5f;  // what bounds() reports for "endless"
 };
 
 // Upright along the local axis `direction` (0 x, 1 y, 2 z); height includes both caps.

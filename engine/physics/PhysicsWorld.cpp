@@ -163,6 +163,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, glm::vec3 scale) 
             return std::make_unique<btSphereShape>(
                 std::max(sphere.radius() * std::max({s.x, s.y, s.z}), 1e-4f));
         }
+        case Collider::Shape::Plane:
+            return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.0f);
         case Collider::Shape::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
             const int axis = cap.direction();
@@ -426,7 +428,7 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
         p->dynamic = !rb->isKinematic_;
         auto compound = std::make_unique<btCompoundShape>(false);
         for (Collider* c : colliders) {
-            if (c->isTrigger()) continue;
+            if (c->isTrigger() || c->shape() == Collider::Shape::Plane) continue;
             p->children.push_back(MakeShape(*c, e.scale));
             compound->addChildShape(localOf(*c), p->children.back().get());
             p->colliders.push_back(c);
@@ -496,7 +498,7 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
         rb->ApplyDamping();
     }
     for (Collider* c : colliders) {
-        if (rb && !c->isTrigger()) continue;
+        if (rb && !c->isTrigger() && c->shape() != Collider::Shape::Plane) continue;
         auto p = std::make_unique<Proxy>();
         p->entry = &e;
         p->trigger = c->isTrigger();

@@ -365,6 +365,27 @@ TEST_F(PhysicsTest, ABodyOnARaisedColliderRestsOnItAndReportsItsObjectsPose) {
     EXPECT_EQ(hit.gameObject, walker);
 }
 
+TEST_F(PhysicsTest, APlaneColliderIsEndlessGroundForBodiesAndQueries) {
+    GameObject* ground = world.CreateObject("ground");
+    ground->transform().SetPosition({0, 1, 0});
+    ground->SetLayer(Layer::Road);
+    ground->AddComponent<PlaneCollider>();
+    std::vector<GameObject*> balls;
+    for (float x : {0.0f, 500.0f}) {
+        balls.push_back(Ball("ball", {x, 3, -40}, 0.5f));
+        Body(balls.back());
+    }
+    Run(2.0f);
+    for (GameObject* b : balls) EXPECT_NEAR(b->transform().position().y, 1.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(
+        physics.Raycast({200, 10, -300}, {0, -1, 0}, hit, 20.0f, LayerMask::Of(Layer::Road)));
+    EXPECT_EQ(hit.gameObject, ground);
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    EXPECT_EQ(physics.OverlapSphere({-70, 1.2f, 9}, 0.5f, LayerMask::Of(Layer::Road)).size(), 1u);
+}
+
 TEST_F(PhysicsTest, CopiedTemplateGetsItsOwnBody) {
     world.resources().RegisterTemplate("bullet/ball", [](GameObject& root) {
         root.SetLayer(Layer::Bullet);

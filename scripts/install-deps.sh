@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds with; only what is missing.
+# --fuzz adds clang and its runtime (libFuzzer) for `make fuzz`; nothing else needs them.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core php-cli libnotify-dev libtweeny-dev libstb-dev fonts-wqy-microhei
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

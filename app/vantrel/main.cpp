@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         ->check(FiniteIn(0.0, vantrel::kMaxRunForSec));
     int benchFrames = 0;
     app.add_option("--bench-frames", benchFrames, "Time this many frames, print them and quit")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, 100000000));
     app.add_flag("--demo", demo, "Shows the renderer's demo scene instead of the game");
     std::string contentDir, exportSave, importSave;
     app.add_option("--content", contentDir,

@@ -125,6 +125,32 @@ TEST(UiClick, NotInteractableBlocksPointerAndScriptedClicks) {
     EXPECT_EQ(s.low, 2);
 }
 
+// Clicks its button twice in one frame; the button's handler closes the button's panel.
+struct DoubleClicker : Component {
+    EventSystem* events = nullptr;
+    GameObject* button = nullptr;
+    bool first = false, second = false;
+    void Update() override {
+        if (!button) return;
+        first = events->Click(*button);
+        second = events->Click(*button);
+        button = nullptr;
+    }
+};
+
+TEST(UiClick, AButtonItsOwnClickClosedTakesNoSecondClickInTheSameFrame) {
+    ClickScene s;
+    GameObject* panel = &s.lowButton->gameObject();
+    s.lowButton->onClick.AddListener([&] { s.world.Destroy(panel); });
+    auto* clicker = s.world.CreateObject("clicker")->AddComponent<DoubleClicker>();
+    clicker->events = &s.events;
+    clicker->button = panel;
+    s.world.Step(0.02f);
+    EXPECT_TRUE(clicker->first);
+    EXPECT_FALSE(clicker->second);
+    EXPECT_EQ(s.low, 1);
+}
+
 TEST(UiClick, AClickThatOpensAPanelIsNotRepeatedIntoIt) {
     // Press and release arrive in one frame; the second tap in the same frame must see the
     // panel the first one opened.

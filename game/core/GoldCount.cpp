@@ -36,8 +36,9 @@ int DigitsOf(int value) {
     return digits;
 }
 
-int Magnitude(const GoldCount& g) {
-    return GoldCount::DigitCount(g.number) + 3 * g.unit;
+// In 64 bits: three digits per unit overflow an int from a unit of about 715 million up.
+long long Magnitude(const GoldCount& g) {
+    return GoldCount::DigitCount(g.number) + 3LL * g.unit;
 }
 
 bool ParseInt(std::string_view text, int& out) {
@@ -115,7 +116,7 @@ int GoldCount::DigitCount(float value) {
 void GoldCount::Normalize() {
     // An infinite mantissa (a product that overflowed) keeps ten saturated digits forever;
     // stop rather than loop.
-    while (DigitCount(number) > 6 && std::isfinite(number)) {
+    while (DigitCount(number) > 6 && std::isfinite(number) && unit < INT_MAX) {
         number /= 1000.0f;
         ++unit;
     }
@@ -132,7 +133,7 @@ GoldCount GoldCount::operator+(const GoldCount& other) const {
 }
 
 GoldCount GoldCount::operator-(const GoldCount& other) const {
-    int d = Magnitude(*this) - Magnitude(other);
+    const long long d = Magnitude(*this) - Magnitude(other);
     if (d < 0) return GoldCount(0.0f, 0);
     if (d > 5) return *this;
     GoldCount result;
@@ -171,8 +172,8 @@ GoldCount GoldCount::operator/(float f) const {
 }
 
 bool GoldCount::CompareGoldCount(const GoldCount& other) const {
-    int a = Magnitude(*this);
-    int b = Magnitude(other);
+    const long long a = Magnitude(*this);
+    const long long b = Magnitude(other);
     if (a != b) return a > b;
     if (unit < other.unit) {
         return number >= static_cast<float>(Pow1000(other.unit - unit) * other.number);

@@ -54,14 +54,35 @@ TEST(GoldCount, CompareIsGreaterOrEqualAcrossUnits) {
         bool aAtLeastB;
     };
     const Case cases[] = {
-        {{1, 2}, {999999, 0}, true},   {{999999, 0}, {1, 2}, false}, {{1, 1}, {1000, 0}, true},
-        {{1000, 0}, {1, 1}, true},     {{999, 0}, {1, 1}, false},    {{1.5f, 1}, {1499, 0}, true},
-        {{1499, 0}, {1.5f, 1}, false}, {{0, 0}, {0, 0}, true},
+        {{1, 2}, {999999, 0}, true},
+        {{999999, 0}, {1, 2}, false},
+        {{1, 1}, {1000, 0}, true},
+        {{1000, 0}, {1, 1}, true},
+        {{999, 0}, {1, 1}, false},
+        {{1.5f, 1}, {1499, 0}, true},
+        {{1499, 0}, {1.5f, 1}, false},
+        {{0, 0}, {0, 0}, true},
+        // Units from a damaged save: three digits a unit no longer fit an int.
+        {{1, 1000000000}, {1, 1}, true},
+        {{1, 1}, {1, 1000000000}, false},
+        {{1, 2147483647}, {999, 2147483646}, true},
+        {{999, 2147483646}, {1, 2147483647}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.a.CompareGoldCount(c.b), c.aAtLeastB)
             << c.a.ToNumberPrefs() << " >= " << c.b.ToNumberPrefs();
     }
+}
+
+TEST(GoldCount, ExtremeUnitsStayPutInArithmetic) {
+    const GoldCount huge(5, 1000000000);
+    const GoldCount sum = huge + GoldCount(1, 1);
+    EXPECT_EQ(sum.unit, huge.unit);
+    EXPECT_FLOAT_EQ(sum.number, 5.0f);
+    EXPECT_EQ((huge - GoldCount(1, 1)).unit, huge.unit);
+    // At the last unit a mantissa past six digits has nowhere to go; it must not wrap around.
+    const GoldCount top = GoldCount(5e6f, 2147483647) * 1.0f;
+    EXPECT_EQ(top.unit, 2147483647);
 }
 
 TEST(GoldCount, StoredTextRoundTripsAndRejectsMalformedText) {

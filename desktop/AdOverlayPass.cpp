@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace engine::desktop {
 namespace {
@@ -40,10 +41,32 @@ std::string AdOverlayTitle(const AdOverlay& overlay) {
 std::vector<ui::UiDrawItem> AdBannerItems(const AdOverlay& overlay) {
     std::vector<ui::UiDrawItem> items;
     if (overlay.banner) {
+        // A made-up sample advert, drawn: sky, a hill with a cottage, a name, a line and a
+        // button, and the small "Ad" tag that marks it as an advert.
         const AdRect& b = overlay.bannerRect;
-        items.push_back(Rectangle({b.x, b.y}, {b.width, b.height}, {0.93f, 0.93f, 0.88f, 1.0f}));
-        items.push_back(Label({b.x, b.y}, {b.width, b.height}, "Advert", b.height * 0.4f,
-                              {0.25f, 0.25f, 0.3f, 1.0f}));
+        const glm::vec2 o(b.x, b.y), size(b.width, b.height);
+        const float h = size.y;
+        items.push_back(Rectangle(o, size, {0.33f, 0.62f, 0.9f, 1.0f}));
+        items.push_back(Rectangle(o, {size.x, h * 0.3f}, {0.35f, 0.7f, 0.35f, 1.0f}));
+        static const auto logo = std::make_shared<const ui::Sprite>(
+            ui::Sprite{"sampleLogo", {64, 64}, {1.0f, 0.85f, 0.55f, 1.0f}, "shape:cottage"});
+        ui::UiDrawItem mark =
+            Rectangle(o + glm::vec2(h * 0.15f, h * 0.08f), glm::vec2(h * 0.84f), glm::vec4(1.0f));
+        mark.sprite = logo;
+        items.push_back(mark);
+        items.push_back(Label(o + glm::vec2(h * 1.1f, h * 0.48f), {size.x * 0.5f, h * 0.45f},
+                              "Tidewood Cottages", h * 0.3f));
+        items.push_back(Label(o + glm::vec2(h * 1.1f, h * 0.12f), {size.x * 0.5f, h * 0.36f},
+                              "Build a cosy village", h * 0.2f, {0.95f, 0.97f, 1.0f, 1.0f}));
+        const glm::vec2 button(size.x * 0.22f, h * 0.56f);
+        const glm::vec2 at = o + glm::vec2(size.x - button.x - h * 0.3f, (h - button.y) * 0.5f);
+        items.push_back(Rectangle(at, button, {1.0f, 0.62f, 0.15f, 1.0f}));
+        items.push_back(Label(at, button, "PLAY", h * 0.28f));
+        const glm::vec2 tag(h * 0.42f, h * 0.26f);
+        items.push_back(
+            Rectangle(o + glm::vec2(size.x - tag.x, h - tag.y), tag, {1.0f, 0.9f, 0.3f, 1.0f}));
+        items.push_back(Label(o + glm::vec2(size.x - tag.x, h - tag.y), tag, "Ad", h * 0.18f,
+                              {0.2f, 0.2f, 0.2f, 1.0f}));
     }
     return items;
 }

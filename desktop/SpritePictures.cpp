@@ -303,6 +303,54 @@ void Weapon(Picture& pic, int level) {
         pic.Outlined(Circle({-0.4f + 0.2f * static_cast<float>(i), -0.8f}, 0.08f), 1.0f, 0.04f);
 }
 
+// A film frame with a play triangle: this button starts an advert.
+void Video(Picture& pic) {
+    pic.Outlined(Box({0, 0}, {0.9f, 0.68f}, 0.18f), 0.95f);
+    pic.Fill(Polygon({{-0.28f, -0.4f}, {0.45f, 0.0f}, {-0.28f, 0.4f}}), 0.3f);
+}
+
+Shape Tick(vec2 c, float s) {
+    return Union({Capsule(c + vec2(-0.55f, 0.05f) * s, c + vec2(-0.15f, -0.4f) * s, 0.14f * s),
+                  Capsule(c + vec2(-0.15f, -0.4f) * s, c + vec2(0.6f, 0.5f) * s, 0.14f * s)});
+}
+
+// Done: a filled disc with a tick cut out of it.
+void Done(Picture& pic) {
+    pic.Outlined(Circle({0, 0}, 0.9f), 0.85f);
+    pic.Fill(Tick({0, 0}, 0.8f), 1.0f);
+}
+
+// A switch that is on: a tick alone (drawn over its box).
+void Check(Picture& pic) {
+    pic.Outlined(Tick({0, 0}, 1.0f), 1.0f, 0.08f);
+}
+
+// An open place waiting for a weapon: a plus in a dashed ring.
+void Open(Picture& pic) {
+    for (int i = 0; i < 12; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 12.0f;
+        const vec2 d(std::cos(a), std::sin(a));
+        pic.Fill(Capsule(d * 0.78f, vec2(std::cos(a + 0.3f), std::sin(a + 0.3f)) * 0.78f, 0.07f),
+                 0.9f);
+    }
+    pic.Outlined(Union({Box({0, 0}, {0.45f, 0.1f}, 0.05f), Box({0, 0}, {0.1f, 0.45f}, 0.05f)}),
+                 1.0f);
+}
+
+// Something waits: a disc with an exclamation mark.
+void Alert(Picture& pic) {
+    pic.Outlined(Circle({0, 0}, 0.88f), 0.85f);
+    pic.Fill(Union({Capsule({0, 0.45f}, {0, -0.1f}, 0.13f), Circle({0, -0.45f}, 0.14f)}), 1.0f);
+}
+
+// The sample banner's product mark: a little house on a hill.
+void Cottage(Picture& pic) {
+    pic.Fill(Circle({0, -1.6f}, 1.3f), 0.6f);
+    pic.Outlined(Box({0, -0.2f}, {0.45f, 0.35f}), 0.95f);
+    pic.Outlined(Polygon({{-0.62f, 0.12f}, {0.62f, 0.12f}, {0.0f, 0.7f}}), 0.7f);
+    pic.Fill(Box({0.0f, -0.33f}, {0.12f, 0.22f}), 0.4f);
+}
+
 using Drawing = std::function<void(Picture&)>;
 
 const std::map<std::string, Drawing>& Drawings() {
@@ -344,6 +392,12 @@ const std::map<std::string, Drawing>& Drawings() {
         {"shape:skull", Skull},
         {"shape:ring", Glow},
         {"shape:hand", Hand},
+        {"shape:video", Video},
+        {"shape:done", Done},
+        {"shape:check", Check},
+        {"shape:open", Open},
+        {"shape:alert", Alert},
+        {"shape:cottage", Cottage},
     };
     return drawings;
 }

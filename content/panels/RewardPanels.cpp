@@ -75,9 +75,9 @@ struct Art {
                                    {kWheelRadius * std::sin(a), kWheelRadius * std::cos(a)});
             s->transform().SetLocalEulerAngles({0.0f, 0.0f, -WheelRestAngle(k)});
             const auto [sprite, text] = slice(k);
-            GameObject* icon = Widget("icon", *s, {90, 90}, {0, 20});
+            GameObject* icon = Widget("icon", *s, {76, 76}, {0, 30});
             Picture(*icon, sprite);
-            Label("num", *s, {130, 40}, {0, -45}, text, 24);
+            Label("num", *s, {130, 34}, {0, -40}, text, 22);
         }
         GameObject* pointer =
             Widget("zhizhen", parent, {60, 60}, {pos.x, pos.y + kWheelSize * 0.5f + 10.0f});
@@ -132,7 +132,14 @@ void BuildCheckIn(const Art& art, GameObject& root) {
         const glm::vec2 pos{(static_cast<float>(col) - (rowWidth - 1.0f) * 0.5f) * 140.0f,
                             row == 0 ? 100.0f : -100.0f};
         GameObject* day = art.Widget(std::to_string(i), *days, {130, 180}, pos);
-        art.Picture(*day, "button4");
+        // Today's frame, behind the day's own tile.
+        GameObject* today = art.Widget("today", *day, {146, 196}, {0, 0});
+        art.Picture(*today, "today");
+        art.Label("Text", *today, {130, 30}, {0, -112}, "TODAY", 22)
+            ->SetColor({1.0f, 0.85f, 0.25f, 1.0f});
+        today->SetActive(false);
+        GameObject* tile = art.Widget("tile", *day, {130, 180}, {0, 0});
+        art.Picture(*tile, "button4");
         art.Label("day", *day, {130, 40}, {0, 65}, "DAY " + std::to_string(i), 22);
         GameObject* reward = art.Widget("reward", *day, {130, 120}, {0, -10});
         GameObject* gem = art.Widget("icon", *reward, {60, 60}, {0, 15});
@@ -140,14 +147,14 @@ void BuildCheckIn(const Art& art, GameObject& root) {
         art.Label("num", *reward, {130, 40}, {0, -35},
                   "X " + std::to_string(CheckInSprite::reward[static_cast<size_t>(i - 1)]), 24);
         GameObject* gou = art.Widget("gou", *day, {90, 90}, {0, -10});
-        art.Picture(*gou, "guang");
-        art.Label("Text", *gou, {90, 40}, {0, 0}, "DONE", 22);
+        art.Picture(*gou, "done");
         gou->SetActive(false);
     }
     panel->dayReward = days->ref();
 
     panel->getButton = art.Button("get", *window, {240, 100}, {-135, -250}, "button2", "CLAIM");
     panel->adsButton = art.Button("ads", *window, {240, 100}, {135, -250}, "button3", "CLAIM X2");
+    kit::VideoMark(panel->adsButton, art.sprites.get());
     GameObject* done =
         &art.Label("allClaimed", *window, {560, 60}, {0, -250}, "ALL SEVEN DAYS CLAIMED", 30)
              ->gameObject();
@@ -163,8 +170,10 @@ void BuildLucky(const Art& art, GameObject& root) {
     panel->window = window->ref();
     panel->rotate = art.Wheel(*window, {0, 60}, LuckySlice)->ref();
     panel->adsButton = art.Button("ads", *window, {240, 100}, {-135, -330}, "button3", "FREE SPIN");
+    kit::VideoMark(panel->adsButton, art.sprites.get());
     panel->buyButton = art.Button("buy", *window, {240, 100}, {135, -330}, "button2",
                                   "SPIN " + std::to_string(kSpinPriceZS));
+    kit::CurrencyIcon(panel->buyButton->gameObject(), art.sprites.get(), "m_zuanshi", {78, 0}, 40);
     panel->closeButton = art.Button("close", *window, {80, 80}, {270, 400}, "button4", "X");
 }
 
@@ -177,8 +186,10 @@ void BuildAirdrop(const Art& art, GameObject& root) {
     panel->rotate = art.Wheel(*wheelForm, {0, 60}, AirdropSlice)->ref();
     panel->adsButton =
         art.Button("ads", *wheelForm, {240, 100}, {-135, -330}, "button3", "FREE SPIN");
+    kit::VideoMark(panel->adsButton, art.sprites.get());
     panel->buyButton = art.Button("buy", *wheelForm, {240, 100}, {135, -330}, "button2",
                                   "SPIN " + std::to_string(kSpinPriceZS));
+    kit::CurrencyIcon(panel->buyButton->gameObject(), art.sprites.get(), "m_zuanshi", {78, 0}, 40);
     panel->closeButton = art.Button("close", *wheelForm, {80, 80}, {270, 400}, "button4", "X");
 
     GameObject* boxForm = art.Window("bg2", root, {600, 640}, "AIRDROP");
@@ -187,8 +198,10 @@ void BuildAirdrop(const Art& art, GameObject& root) {
     art.Picture(*boxes, "luckjl2");
     art.Label("num", *boxForm, {200, 50}, {0, -70}, "X 4", 34);
     panel->adsButton2 = art.Button("ads2", *boxForm, {240, 100}, {-135, -220}, "button3", "FREE");
+    kit::VideoMark(panel->adsButton2, art.sprites.get());
     panel->buyButton2 = art.Button("buy2", *boxForm, {240, 100}, {135, -220}, "button2",
                                    "BUY " + std::to_string(kSpinPriceZS));
+    kit::CurrencyIcon(panel->buyButton2->gameObject(), art.sprites.get(), "m_zuanshi", {78, 0}, 40);
     panel->closeButton2 = art.Button("close", *boxForm, {80, 80}, {250, 270}, "button4", "X");
     // OpenKTX shows one of the two forms.
     wheelForm->SetActive(false);
@@ -207,6 +220,7 @@ void BuildOffline(const Art& art, GameObject& root) {
     panel->getButton = art.Button("get", *window, {240, 100}, {-135, -180}, "button2", "CLAIM");
     panel->getButton->gameObject().AddComponent<PanelWayOut>();
     panel->adsButton = art.Button("ads", *window, {240, 100}, {135, -180}, "button3", "CLAIM X3");
+    kit::VideoMark(panel->adsButton, art.sprites.get());
 }
 
 void BuildRedBox(const Art& art, GameObject& root) {
@@ -218,6 +232,7 @@ void BuildRedBox(const Art& art, GameObject& root) {
     art.Picture(*box, "luckjl5");
     art.Label("info", *window, {540, 50}, {0, -70}, "Open it now: three boxes", 26);
     panel->adsButton = art.Button("ads", *window, {280, 100}, {0, -190}, "button3", "OPEN");
+    kit::VideoMark(panel->adsButton, art.sprites.get());
     panel->closeButton = art.Button("close", *window, {80, 80}, {250, 250}, "button4", "X");
 }
 

@@ -48,16 +48,22 @@ void BuildStore(GameObject& root) {
     eui::Button* free = Press(*bg, "free", *atlas, "button1", {420, 110}, {0, 230},
                               "FREE  +" + std::to_string(StoreSprite::kFreeZS));
     store->free = &free->gameObject();
+    kit::CurrencyIcon(free->gameObject(), atlas.get(), "m_zuanshi", {100, 0});
     store->ads = Press(*bg, "ads", *atlas, "button3", {420, 110}, {0, 90},
                        "WATCH  +" + std::to_string(StoreSprite::kAdvertZS));
+    kit::VideoMark(*store->ads.Get(), atlas.get());
+    kit::CurrencyIcon(store->ads->gameObject(), atlas.get(), "m_zuanshi", {110, 0});
 
     Label(*bg, "giftText", {520, 40}, {0, -20},
-          "Watch 3 adverts for " + std::to_string(StoreSprite::kThreeAdvertZS), 26);
+          "Watch 3 adverts for " + std::to_string(StoreSprite::kThreeAdvertZS) + "      ", 26);
+    kit::CurrencyIcon(*bg, atlas.get(), "m_zuanshi", {175, -20}, 36);
     store->num = Label(*bg, "num", {200, 40}, {0, -70}, StoreGiftCountText(0), 30);
     store->ads2 = Press(*bg, "ads2", *atlas, "button3", {420, 110}, {0, -160}, "WATCH");
+    kit::VideoMark(*store->ads2.Get(), atlas.get());
     eui::Button* free2 = Press(*bg, "free2", *atlas, "button2", {420, 110}, {0, -300},
                                "CLAIM  +" + std::to_string(StoreSprite::kThreeAdvertZS));
     store->free2 = &free2->gameObject();
+    kit::CurrencyIcon(free2->gameObject(), atlas.get(), "m_zuanshi", {115, 0});
     store->free2->SetActive(false);
 }
 
@@ -83,7 +89,7 @@ void BuildFire(GameObject& root) {
         GameObject* slot = Widget(*grade, std::to_string(i), {70, 70}, {-225.0f + 90.0f * i, 0});
         Picture(*slot, *atlas, "level");
         GameObject* pip = Widget(*slot, "pip", {50, 50}, {0, 0});
-        Picture(*pip, *atlas, "tips1");
+        Picture(*pip, *atlas, "tips1");  // one flame per speed-up bought
         pip->SetActive(false);
     }
     fire->grade = grade;
@@ -92,14 +98,17 @@ void BuildFire(GameObject& root) {
     GameObject* chest = Widget(*box, "chest", {110, 110}, {0, 0});
     Picture(*chest, *atlas, "luckjl2", true);
     chest->AddComponent<eui::Button>();
-    Label(*chest, "Text", {110, 36}, {0, -60}, "+" + std::to_string(FireSpirte::kChestZS), 24);
+    Label(*chest, "Text", {110, 36}, {-12, -60}, "+" + std::to_string(FireSpirte::kChestZS), 24);
+    kit::CurrencyIcon(*chest, atlas.get(), "m_zuanshi", {28, -60}, 30);
     chest->SetActive(false);
     fire->box = box;
 
     fire->time = Label(*bg, "time", {300, 40}, {0, -180}, "", 30);
     fire->buyButton = Press(*bg, "buy", *atlas, "button1", {240, 110}, {-140, -320},
-                            std::to_string(FireSpirte::kPrice) + " DIAMONDS");
+                            "BUY  " + std::to_string(FireSpirte::kPrice));
+    kit::CurrencyIcon(fire->buyButton->gameObject(), atlas.get(), "m_zuanshi", {70, 0});
     fire->adsButton = Press(*bg, "ads", *atlas, "button3", {240, 110}, {140, -320}, "WATCH");
+    kit::VideoMark(*fire->adsButton.Get(), atlas.get());
 }
 
 void BuildUnlock(GameObject& root) {

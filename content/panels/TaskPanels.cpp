@@ -4,8 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "game/ui/PushSprite.h"
+#include "game/ui/TaskMarks.h"
 
 #include <string>
 
@@ -36,12 +38,23 @@ GameObject* TaskRow(GameObject& bg, const eui::SpriteAtlas& atlas, int task, flo
           "+" + std::to_string(PushSprite::TaskReward[static_cast<size_t>(task)]), 28);
 
     Press(*row, "go", atlas, "button1", {180, 90}, {170, 0}, "GO");
+    // While the task runs: how far it is, under its countdown.
     GameObject* running = Widget(*row, "in", {180, 90}, {170, 0});
-    Picture(*running, atlas, "bar");
+    GameObject* back = Widget(*running, "back", {170, 30}, {0, -10});
+    Picture(*back, atlas, "barBack");
+    GameObject* fillObj = Widget(*back, "fill", {164, 24}, {0, 0});
+    auto* fill = Picture(*fillObj, atlas, "barFill");
+    fill->type = eui::Image::Type::Filled;
+    fill->fillMethod = eui::FillMethod::Horizontal;
+    fill->SetFillAmount(0.0f);
+    Label(*running, "Text", {180, 30}, {0, 22}, "RUNNING", 22);
+    auto* progress = running->AddComponent<TaskProgress>();
+    progress->fill = fill;
+    progress->task = task;
     running->SetActive(false);
     Press(*row, "get", atlas, "button2", {180, 90}, {170, 0}, "GET")->gameObject().SetActive(false);
     GameObject* done = Widget(*row, "done", {70, 70}, {-20, -10});
-    Picture(*done, atlas, "tips1");
+    Picture(*done, atlas, "done");
     done->SetActive(false);
     Label(*row, "time", {200, 40}, {30, 30}, PushSprite::TaskTimeString[static_cast<size_t>(task)],
           26);
@@ -95,9 +108,9 @@ void BuildPushSprite(GameObject& root) {
 
     GameObject* push = Widget(*bg, "togglePush", {360, 70}, {0, -440});
     GameObject* box = Widget(*push, "box", {60, 60}, {-140, 0});
-    Picture(*box, *atlas, "level", true);
-    GameObject* check = Widget(*box, "check", {44, 44}, {0, 0});
-    auto* mark = Picture(*check, *atlas, "tips1");
+    Picture(*box, *atlas, "button4", true);
+    GameObject* check = Widget(*box, "check", {50, 50}, {0, 0});
+    auto* mark = Picture(*check, *atlas, "check");
     Label(*push, "Text", {260, 50}, {40, 0}, "Notify me", 28);
     auto* toggle = push->AddComponent<eui::Toggle>();
     toggle->graphic = mark;

@@ -96,6 +96,7 @@ GameObject* ArsenalRow(GameObject& parent, const eui::SpriteAtlas* sprites) {
     item->currencyNum = Label(buy, "num", {120, 40}, {20, 0}, "", 24);
 
     item->adsButton = Press(*row, "ads", sprites, "button3", {180, 90}, {205, 0}, "FREE", 30);
+    kit::VideoMark(*item->adsButton.Get(), sprites);
     item->ads = item->adsButton->gameObject().ref();
     item->ads.Get()->SetActive(false);
 
@@ -184,6 +185,7 @@ void BuildFreeUpGrade(engine::World& world, GameObject& root) {
     panel->zsNum = Label(zs, "num", {120, 44}, {25, 0}, "0", 30);
     panel->adsButton =
         Press(*window, "ads", sprites, "button3", {240, 100}, {140, -220}, "FREE", 30);
+    kit::VideoMark(*panel->adsButton.Get(), sprites);
 }
 
 void BuildRecover(engine::World& world, GameObject& root) {

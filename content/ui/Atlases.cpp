@@ -55,6 +55,14 @@ std::shared_ptr<SpriteAtlas> GeneralSprites() {
     atlas->Add({"guang", {90, 90}, {1.0f, 0.95f, 0.5f, 0.8f}, "shape:ring"});
     atlas->Add({"bar", {400, 24}, {0.85f, 0.2f, 0.2f, 1}, ""});
     atlas->Add({"hand", {80, 80}, {1, 1, 1, 1}, "shape:hand"});
+    atlas->Add({"video", {48, 40}, {1.0f, 0.35f, 0.3f, 1}, "shape:video"});
+    atlas->Add({"done", {70, 70}, {0.3f, 0.8f, 0.35f, 1}, "shape:done"});
+    atlas->Add({"check", {44, 44}, {0.45f, 1.0f, 0.5f, 1}, "shape:check"});
+    atlas->Add({"open", {50, 50}, {0.85f, 0.95f, 1.0f, 0.9f}, "shape:open"});
+    atlas->Add({"alert", {40, 40}, {0.95f, 0.2f, 0.2f, 1}, "shape:alert"});
+    atlas->Add({"today", {140, 190}, {1.0f, 0.85f, 0.25f, 1}, "shape:roundrect"});
+    atlas->Add({"barBack", {180, 30}, {0.15f, 0.17f, 0.22f, 1}, ""});
+    atlas->Add({"barFill", {180, 30}, {0.3f, 0.85f, 0.4f, 1}, ""});
     return atlas;
 }
 

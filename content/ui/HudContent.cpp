@@ -26,6 +26,7 @@
 #include "game/ui/JinBiPool.h"
 #include "game/ui/KTXMove.h"
 #include "game/ui/SpritesManager.h"
+#include "game/ui/TaskMarks.h"
 #include "game/ui/TipsSprite1.h"
 
 #include <functional>
@@ -135,8 +136,9 @@ void BuildSlotLabels(engine::World& world, GameObject& levels, const eui::Sprite
             if (CombineController* board = CombineController::instance.Get())
                 board->TapLockedPosition(id);
         });
-        GameObject* none = eui::CreateWidget(world, "no", label, {60, 40});
-        Label(*none, "Text", {60, 40}, {0, 0}, "-", 24);
+        // An open position: a place waiting for a gun, not a dash.
+        GameObject* none = eui::CreateWidget(world, "no", label, {44, 44});
+        Picture(*none, atlas, "open");
         none->SetActive(false);
         GameObject* lv = eui::CreateWidget(world, "lv", label, {60, 40});
         Picture(*lv, atlas, "level");
@@ -307,7 +309,9 @@ void BuildHud(engine::World& world) {
         hud->adsJinbi =
             MakeButton(*ads, sprites, "button3", OnHud([](GameSprite& h) { h.AdsBuyWeaponJB(); }));
         Label(*ads, "title", {170, 40}, {0, 30}, "FREE GOLD", 24);
-        Label(*ads, "num", {170, 40}, {0, -25}, "", 26);
+        Label(*ads, "num", {130, 40}, {18, -25}, "", 26);
+        kit::CurrencyIcon(*ads, sprites, "m_jinbi", {-62, -25}, 34);
+        kit::VideoMark(*hud->adsJinbi.Get(), sprites);
         ads->SetActive(false);
 
         GameObject* sell = Pinned(world, "delect", *root, {170, 150}, Pin::Bottom, {-260, 100});
@@ -361,6 +365,11 @@ void BuildHud(engine::World& world) {
         GameObject* task = Pinned(world, "task", *dowm, {110, 90}, Pin::Middle, {-300, 140});
         MakeButton(*task, sprites, "button1", OnHud([](GameSprite& h) { h.PushSprite(); }));
         Label(*task, "Text", {110, 40}, {0, 0}, "TASKS", 22);
+        // A reward waits: a mark on the button's corner.
+        GameObject* waiting = eui::CreateWidget(world, "badge", task, {40, 40}, {48, 38});
+        Picture(*waiting, sprites, "alert");
+        waiting->SetActive(false);
+        task->AddComponent<TaskBadge>()->badge = waiting->ref();
 
         GameObject* lucky = Pinned(world, "lucky", *dowm, {110, 90}, Pin::Middle, {-300, 20});
         MakeButton(*lucky, sprites, "button2", OnHud([](GameSprite& h) { h.LuckClick(); }));

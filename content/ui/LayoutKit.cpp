@@ -45,6 +45,21 @@ eui::Button* Press(GameObject& parent, const std::string& name, const eui::Sprit
     return obj->AddComponent<eui::Button>();
 }
 
+void VideoMark(eui::Button& button, const eui::SpriteAtlas* atlas) {
+    GameObject& obj = button.gameObject();
+    const glm::vec2 size = obj.GetComponent<eui::RectTransform>()->sizeDelta;
+    GameObject* mark =
+        Widget(obj, "video", {48, 40}, {-size.x * 0.5f + 14.0f, size.y * 0.5f - 8.0f});
+    Picture(*mark, atlas, "video");
+}
+
+GameObject* CurrencyIcon(GameObject& parent, const eui::SpriteAtlas* atlas,
+                         const std::string& sprite, glm::vec2 pos, float size) {
+    GameObject* icon = Widget(parent, "icon_" + sprite, {size, size}, pos);
+    Picture(*icon, atlas, sprite);
+    return icon;
+}
+
 void DimRoot(GameObject& root) {
     root.SetLayer(kUiLayer);
     root.AddComponent<eui::RectTransform>()->StretchToParent();

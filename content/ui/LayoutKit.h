@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -50,6 +51,16 @@ inline engine::ui::Button* Press(engine::GameObject& parent, const std::string& 
                                  int captionSize = 26) {
     return Press(parent, name, &atlas, sprite, size, pos, caption, captionSize);
 }
+
+// The video mark of a button that starts an advert, on its top-left corner.
+void VideoMark(engine::ui::Button& button, const engine::ui::SpriteAtlas* atlas);
+inline void VideoMark(const engine::Ref<engine::ui::Button>& button,
+                      const engine::ui::SpriteAtlas* atlas) {
+    if (engine::ui::Button* b = button.Get()) VideoMark(*b, atlas);
+}
+// A currency icon ("m_zuanshi", "m_jinbi") beside an amount, at pos in parent.
+engine::GameObject* CurrencyIcon(engine::GameObject& parent, const engine::ui::SpriteAtlas* atlas,
+                                 const std::string& sprite, glm::vec2 pos, float size = 44.0f);
 
 // The panel root covers the screen with a dim that takes every tap, so nothing under the
 // panel can be pressed through it.

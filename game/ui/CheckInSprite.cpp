@@ -62,6 +62,12 @@ void CheckInSprite::ShowDays() {
         }
     }
     const bool due = CanClaim(daycount);
+    // Today: the day to claim, or the day claimed today.
+    const int today = due ? daycount + 1 : daycount;
+    if (engine::GameObject* days = dayReward.Get())
+        for (int i = 1; i <= static_cast<int>(reward.size()); ++i)
+            if (engine::GameObject* day = days->Find(std::to_string(i)))
+                if (engine::GameObject* mark = day->Find("today")) mark->SetActive(i == today);
     if (engine::ui::Button* b = getButton.Get()) b->gameObject().SetActive(due);
     if (engine::ui::Button* b = adsButton.Get()) b->gameObject().SetActive(due);
     if (engine::GameObject* done = allClaimed.Get()) {

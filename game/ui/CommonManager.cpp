@@ -113,7 +113,7 @@ void CommonManager::MoneyJBEffect() {
         if (FloatingNumbers* floats = FloatingNumbers::instance.Get())
             if (engine::GameObject* counter = jinbiTrans.Get())
                 floats->ShowOverWidget(FloatingNumbers::Signed('+', arrived),
-                                       FloatingNumbers::kGain, *counter, {40.0f, -50.0f});
+                                       FloatingNumbers::kGain, *counter, {150.0f, -10.0f});
     engine::GameObject* counter = jinbiTrans.Get();
     if (!counter) return;
     counter->transform().SetLocalScale(glm::vec3(1.0f));

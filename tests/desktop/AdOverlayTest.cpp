@@ -74,11 +74,16 @@ TEST(Cover, ABannerIsAStripAtItsRectAndNoCover) {
     overlay.banner = true;
     overlay.bannerRect = AdBannerRect(screen);
     const auto items = AdBannerItems(overlay);
-    ASSERT_EQ(items.size(), 2u);
+    ASSERT_FALSE(items.empty());
     const AdRect& r = overlay.bannerRect;
+    // The first item is the banner's own ground; the sample advert stays inside it.
+    EXPECT_EQ(items.front().screenRect.min, glm::vec2(r.x, r.y));
+    EXPECT_EQ(items.front().screenRect.size, glm::vec2(r.width, r.height));
     for (const auto& item : items) {
-        EXPECT_EQ(item.screenRect.min, glm::vec2(r.x, r.y));
-        EXPECT_EQ(item.screenRect.size, glm::vec2(r.width, r.height));
+        EXPECT_GE(item.screenRect.min.x, r.x - 1e-3f);
+        EXPECT_GE(item.screenRect.min.y, r.y - 1e-3f);
+        EXPECT_LE(item.screenRect.max().x, r.x + r.width + 1e-3f);
+        EXPECT_LE(item.screenRect.max().y, r.y + r.height + 1e-3f);
     }
     EXPECT_TRUE(AdCoverItems(overlay, screen).empty());
     EXPECT_TRUE(AdBannerItems(AdOverlay{}).empty());

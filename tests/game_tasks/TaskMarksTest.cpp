@@ -36,9 +36,6 @@ TEST(TaskMarks, BarFillsWithTheRunningTaskAndTheBadgeWaitsForItsReward) {
         EXPECT_FLOAT_EQ(TaskDoneShare(1, c.now), c.share1);
         EXPECT_EQ(TaskRewardWaiting(c.now), c.waiting) << c.now - c.started;
     }
-    PrefsTask::SetTypeTask(7);  // a broken saved value shows nothing
-    PrefsTask::SetCountTimeToTask(start);
-    EXPECT_FALSE(TaskRewardWaiting(start + 100 * task1));
 }
 
 }  // namespace

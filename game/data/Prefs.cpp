@@ -9,7 +9,6 @@
 #include "engine/core/KeyValueStore.h"
 
 #include <algorithm>
-#include <climits>
 #include <optional>
 #include <string>
 
@@ -51,6 +50,9 @@ constexpr int kWeaponLevels = 30;
 // No play comes near it, and the level arithmetic (next level, the strip of five, the scene)
 // stays far from overflowing.
 constexpr int kMaxUserLevel = 1'000'000'000;
+// Diamonds and counters the game adds to (a reward, one more check-in) stay below this, so
+// the sums its callers make cannot overflow.
+constexpr int kMaxCount = 1'000'000'000;
 // Past this many purchases a price has long left every float behind.
 constexpr int kMaxPurchases = 1'000'000;
 
@@ -81,11 +83,12 @@ void Prefs::SetUserJB(const GoldCount& gold) {
 
 int Prefs::UserZS() {
     Cache& c = Caches();
-    if (c.userZS == -1) c.userZS = Checked("UserZS", 0, 0, INT_MAX);
+    if (c.userZS == -1) c.userZS = Checked("UserZS", 0, 0, kMaxCount);
     return c.userZS;
 }
 
 void Prefs::SetUserZS(int value) {
+    value = std::clamp(value, 0, kMaxCount);
     Store().SetInt("UserZS", value);
     Caches().userZS = value;
 }
@@ -168,11 +171,12 @@ void Prefs::SetFreeGetZS(int value) {
 
 int Prefs::FreeGetZSADSNum() {
     Cache& c = Caches();
-    if (c.freeGetZSADSNum == -1) c.freeGetZSADSNum = Checked("FreeGetZSADSNum", 0, 0, INT_MAX);
+    if (c.freeGetZSADSNum == -1) c.freeGetZSADSNum = Checked("FreeGetZSADSNum", 0, 0, kMaxCount);
     return c.freeGetZSADSNum;
 }
 
 void Prefs::SetFreeGetZSADSNum(int value) {
+    value = std::clamp(value, 0, kMaxCount);
     Store().SetInt("FreeGetZSADSNum", value);
     Caches().freeGetZSADSNum = value;
 }
@@ -190,11 +194,11 @@ void Prefs::SetCheckInOldLoginTime(int64_t ticks) {
 }
 
 int Prefs::CheckInCount() {
-    return Checked("CheckInCount", 0, 0, INT_MAX);
+    return Checked("CheckInCount", 0, 0, kMaxCount);
 }
 
 void Prefs::SetCheckInCount(int value) {
-    Store().SetInt("CheckInCount", value);
+    Store().SetInt("CheckInCount", std::clamp(value, 0, kMaxCount));
 }
 
 std::string Prefs::GetWeaponGold(int id) {

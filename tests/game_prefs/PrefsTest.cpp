@@ -161,6 +161,7 @@ TEST(PrefsChecks, BadSavedValuesReadAsTheirDefaultAndAreReportedOnceWithTheirKey
         {"UserLevel", INT_MAX, text(Prefs::UserLevel), "1"},
         {"UserWeaponLevel", 31, text(Prefs::UserWeaponLevel), "1"},
         {"UserZS", -5, text(Prefs::UserZS), "0"},
+        {"UserZS", INT_MAX, text(Prefs::UserZS), "0"},  // the next reward would overflow
         {"UserZS", 2.5f, text(Prefs::UserZS), "0"},
         {"guide", 99, text(Prefs::Guide), "0"},
         {"UserJB", std::string("lots"), [] { return Prefs::UserJB().ToNumberPrefs(); }, "1000@0"},

@@ -4,6 +4,7 @@
 #include "content/board/BoardContent.h"
 #include "content/combat/RoadContent.h"
 #include "content/effects/EffectContent.h"
+#include "content/panels/ComfortPanels.h"
 #include "content/panels/RewardPanels.h"
 #include "content/panels/StorePanels.h"
 #include "content/panels/TaskPanels.h"
@@ -50,6 +51,7 @@ void RegisterContent(engine::World& world) {
     RegisterRewardPanels(world);
     RegisterStorePanels(world);
     RegisterTaskPanels(world);
+    RegisterComfortPanels(world);
 }
 
 void StartGame(engine::World& world) {

@@ -8,14 +8,19 @@
 #include "desktop/Png.h"
 #include "desktop/PointerMapping.h"
 #include "desktop/Renderer.h"
+#include "desktop/Screenshot.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayerSettings.h"
 #include "engine/core/World.h"
+#include "engine/ui/Toast.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 
 namespace engine::desktop {
@@ -36,6 +41,10 @@ bool HasEnv(const char* name) {
 
 std::string NoDisplayReason() {
     if (HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY")) return {};
+    // SDL's offscreen driver draws through EGL with no display at all.
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER");
+        driver && std::string(driver) == "offscreen")
+        return {};
     return std::string("No display (neither DISPLAY nor WAYLAND_DISPLAY is set): ") +
            kHeadlessHint + ".";
 }
@@ -44,7 +53,8 @@ struct DesktopApp::Impl {
     World& owner;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    Renderer renderer;
+    // Freed first on the way out: its GL objects go while their context still exists.
+    std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
     DesktopSettings settings;
     std::filesystem::path settingsFile;
     bool settingsDirty = false;
@@ -53,10 +63,13 @@ struct DesktopApp::Impl {
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     bool running = true;
+    bool screenshotAsked = false;
+    bool focused = true, minimised = false;
 
     explicit Impl(World& w) : owner(w) {}
     ~Impl() {
         ReleaseDesktopServices(owner);  // the mixer's device goes before SDL does
+        renderer.reset();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
@@ -78,12 +91,42 @@ struct DesktopApp::Impl {
         SaveSettings(settingsFile, settings);
     }
 
-    void ToggleFullscreen() {
-        settings.fullscreen = !settings.fullscreen;
+    void SetFullscreen(bool on) {
+        settings.fullscreen = on;
         if (SDL_SetWindowFullscreen(window,
                                     settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
             log::Error().error("fullscreen: {}", SDL_GetError());
         SaveSettingsNow();
+    }
+
+    // The player's settings panel and F11 both change the window mode.
+    void ToggleFullscreen() {
+        PlayerSettings& player = PlayerSettings::Of(owner);
+        PlayerChoices c = player.choices();
+        c.fullscreen = !settings.fullscreen;
+        player.Set(c);
+        SetFullscreen(c.fullscreen);
+    }
+
+    void FollowPlayerSettings() {
+        const bool wanted = PlayerSettings::Of(owner).choices().fullscreen;
+        if (wanted != settings.fullscreen) SetFullscreen(wanted);
+    }
+
+    void TakeScreenshot(World& world, glm::ivec2 drawable) {
+        screenshotAsked = false;
+        std::error_code ec;
+        const std::filesystem::path dir = PicturesDir();
+        std::filesystem::create_directories(dir, ec);
+        const std::filesystem::path file = ScreenshotPath(dir, std::time(nullptr));
+        std::string error;
+        if (WritePng(file, drawable.x, drawable.y, renderer->ReadPixels(drawable), error)) {
+            log::Dev().info("screenshot: {}", file.string());
+            ui::ShowToast(world, "Screenshot saved to " + file.string(), 3.0f);
+        } else {
+            log::Error().error("screenshot {}: {}", file.string(), error);
+            ui::ShowToast(world, "No screenshot: " + error, 3.0f);
+        }
     }
 
     void HandleEvent(const SDL_Event& e, World& world, double now) {
@@ -93,6 +136,26 @@ struct DesktopApp::Impl {
                 running = false;
                 break;
             case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        minimised = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        minimised = false;
+                        break;
+                    default:
+                        break;
+                }
+                world.input().SetWindowHidden(minimised || !focused);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !settings.fullscreen &&
                     (e.window.data1 != settings.windowWidth ||
                      e.window.data2 != settings.windowHeight) &&
@@ -146,6 +209,7 @@ struct DesktopApp::Impl {
                 if (e.key.repeat) break;
                 const bool down = e.type == SDL_KEYDOWN;
                 if (down && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                if (down && e.key.keysym.sym == SDLK_F12) screenshotAsked = true;
                 world.input().Queue({down ? Input::EventKind::KeyDown : Input::EventKind::KeyUp,
                                      {},
                                      KeyNameOf(e.key.keysym.sym)});
@@ -178,6 +242,13 @@ int DesktopApp::Run(World& world) {
     app.settingsFile =
         options_.settingsFile.empty() ? DefaultSettingsPath() : options_.settingsFile;
     app.settings = LoadSettings(app.settingsFile);
+    {
+        // The window's own file decides how it opens; the settings panel follows it from there.
+        PlayerSettings& player = PlayerSettings::Of(world);
+        PlayerChoices c = player.choices();
+        c.fullscreen = app.settings.fullscreen;
+        player.Set(c);
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -207,7 +278,7 @@ int DesktopApp::Run(World& world) {
     const bool vsync = !bench && SDL_GL_SetSwapInterval(1) == 0;
     if (bench) SDL_GL_SetSwapInterval(0);
     std::string error;
-    if (!app.renderer.Init(error)) {
+    if (!app.renderer->Init(error)) {
         log::Error().error("renderer: {}", error);
         std::cerr << "The renderer did not start: " << error << "\n";
         return 1;
@@ -243,16 +314,17 @@ int DesktopApp::Run(World& world) {
         world.Step(dt);
         if (options_.afterFrame) options_.afterFrame(world);
         const double renderStart = now();
-        app.renderer.Render(world, drawable);
+        app.renderer->Render(world, drawable);
         if (bench) {
             gl::Finish();
             stats.Add(renderStart - stepStart, now() - renderStart);
         }
 
+        if (app.screenshotAsked) app.TakeScreenshot(world, drawable);
         while (!pending.empty() && world.time().unscaledTime >= pending.front().atSec) {
             const ScreenshotRequest shot = pending.front();
             pending.erase(pending.begin());
-            if (WritePng(shot.file, drawable.x, drawable.y, app.renderer.ReadPixels(drawable),
+            if (WritePng(shot.file, drawable.x, drawable.y, app.renderer->ReadPixels(drawable),
                          error)) {
                 log::Dev().info("screenshot at {:.2f} s: {}", world.time().unscaledTime,
                                 shot.file.string());
@@ -263,6 +335,7 @@ int DesktopApp::Run(World& world) {
         }
         SDL_GL_SwapWindow(app.window);
 
+        app.FollowPlayerSettings();
         if (app.settingsDirty && frameStart - app.settingsChangedAt > kSettingsSettleSec)
             app.SaveSettingsNow();
         if (options_.quitAfterSec >= 0 && world.time().unscaledTime >= options_.quitAfterSec) break;

@@ -180,6 +180,22 @@ void Lock(Picture& pic) {
     pic.Fill(Union({Circle({0, -0.28f}, 0.13f), Capsule({0, -0.3f}, {0, -0.6f}, 0.06f)}), 0.25f);
 }
 
+// Eight teeth round a wheel with a hole: the settings button.
+void Gear(Picture& pic) {
+    std::vector<Shape> parts{Circle({0, 0}, 0.62f)};
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785398f;
+        parts.push_back(Capsule({0, 0}, {0.82f * std::cos(a), 0.82f * std::sin(a)}, 0.15f));
+    }
+    pic.Outlined(Cut(Union(std::move(parts)), Circle({0, 0}, 0.26f)), 0.9f);
+}
+
+void Pause(Picture& pic) {
+    pic.Outlined(
+        Union({Box({-0.3f, 0}, {0.16f, 0.66f}, 0.06f), Box({0.3f, 0}, {0.16f, 0.66f}, 0.06f)}),
+        0.9f);
+}
+
 void Bin(Picture& pic) {
     pic.Outlined(Polygon({{-0.6f, 0.4f}, {-0.48f, -0.9f}, {0.48f, -0.9f}, {0.6f, 0.4f}}), 0.85f);
     pic.Outlined(Box({0, 0.55f}, {0.78f, 0.1f}, 0.04f), 0.85f);
@@ -384,6 +400,8 @@ const std::map<std::string, Drawing>& Drawings() {
         {"shape:roundrect", RoundRect},
         {"shape:lock", Lock},
         {"shape:bin", Bin},
+        {"shape:gear", Gear},
+        {"shape:pause", Pause},
         {"shape:circle",
          [](Picture& p) {
              p.Fill(Circle({0, 0}, 0.95f), 0.65f);

@@ -3,6 +3,7 @@
 #include "engine/core/DataDir.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayerSettings.h"
 #include "engine/core/SqliteStore.h"
 #include "engine/core/World.h"
 #include "engine/run/InputScript.h"
@@ -102,6 +103,21 @@ int main(int argc, char** argv) {
     app.add_option("--import-save", importSave,
                    "Replaces the saved state with FILE, keeping the current one as a backup, "
                    "and quits");
+    std::string configDir;
+    app.add_option("--config-dir", configDir,
+                   "Folder of settings.json and the other settings (also VANTREL_CONFIG_DIR)");
+    bool verbose = false;
+    app.add_flag("--verbose,-v", verbose,
+                 "Also shows the development log on the console (warnings and errors always)");
+    app.add_flag("--live-status", args.liveStatus,
+                 "Headless: one status line, rewritten in place as the game goes");
+    app.add_flag_callback(
+        "--version",
+        [] {
+            std::cout << "vantrel " << VANTREL_VERSION << "\n";
+            throw CLI::Success();
+        },
+        "Prints the version and exits");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -110,6 +126,7 @@ int main(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
+    engine::log::SetConsoleLevel(verbose ? spdlog::level::trace : spdlog::level::warn);
 
     if (screenshotFiles.size() != screenshotTimes.size()) {
         std::cerr << "each --screenshot needs its --screenshot-at\n";
@@ -137,6 +154,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!dataDir.empty()) engine::SetDataDirOverride(dataDir);
+    if (!configDir.empty()) engine::SetConfigDirOverride(configDir);
     const auto dir = engine::DataDir();
     const bool moveSave = !exportSave.empty() || !importSave.empty();
     if (!exportSave.empty() && !importSave.empty()) {
@@ -212,6 +230,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::World world(std::move(options));
+    world.AddSystem<engine::PlayerSettings>(engine::ConfigDir() / "settings.json");
 #ifdef VANTREL_HAS_DESKTOP
     if (!headless) engine::desktop::InstallDesktopServices(world);  // before any content plays
     if (!headless) {

@@ -2,6 +2,7 @@
 
 #include "content/board/BoardContent.h"
 #include "content/combat/RoadContent.h"
+#include "content/ui/ComfortHud.h"
 #include "content/ui/FeedbackContent.h"
 #include "content/ui/HudContent.h"
 #include "engine/core/World.h"
@@ -26,6 +27,7 @@ void BuildStartScene(engine::World& world) {
     BuildCounters(world);
     BuildHud(world);
     BuildFeedback(world);
+    BuildComfortHud(world);
     AudioManager::Instance();
     EffectManager::Instance();
     BuildServices(world);

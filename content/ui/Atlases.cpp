@@ -49,6 +49,8 @@ std::shared_ptr<SpriteAtlas> GeneralSprites() {
     atlas->Add({"button4", {200, 120}, {0.55f, 0.55f, 0.55f, 1}, "shape:roundrect"});
     atlas->Add({"panel", {300, 300}, {0.1f, 0.12f, 0.18f, 0.85f}, "shape:roundrect"});
     atlas->Add({"lock", {50, 50}, {0.8f, 0.8f, 0.8f, 1}, "shape:lock"});
+    atlas->Add({"gear", {70, 70}, {0.9f, 0.9f, 0.95f, 1}, "shape:gear"});
+    atlas->Add({"pause", {70, 70}, {0.9f, 0.9f, 0.95f, 1}, "shape:pause"});
     atlas->Add({"delect", {170, 150}, {0.75f, 0.2f, 0.2f, 1}, "shape:bin"});
     atlas->Add({"level", {70, 70}, {0.3f, 0.35f, 0.5f, 1}, "shape:circle"});
     atlas->Add({"boss", {80, 80}, {0.8f, 0.15f, 0.15f, 1}, "shape:skull"});

@@ -54,6 +54,11 @@ std::filesystem::path ConfigDir() {
     return Resolve(g_configOverride, "VANTREL_CONFIG_DIR", "XDG_CONFIG_HOME", ".config");
 }
 
+std::filesystem::path PicturesDir() {
+    if (std::filesystem::path xdg = Env("XDG_PICTURES_DIR"); xdg.is_absolute()) return xdg;
+    return HomeDir() / "Pictures";
+}
+
 void SetDataDirOverride(const std::filesystem::path& dir) {
     g_dataOverride = dir;
 }

@@ -14,6 +14,9 @@ std::filesystem::path DataDir();
 // ~/.config/vantrel.
 std::filesystem::path ConfigDir();
 
+// Where screenshots go: $XDG_PICTURES_DIR (when absolute), else ~/Pictures.
+std::filesystem::path PicturesDir();
+
 // An empty path clears the override.
 void SetDataDirOverride(const std::filesystem::path& dir);
 void SetConfigDirOverride(const std::filesystem::path& dir);

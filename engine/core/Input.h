@@ -41,12 +41,17 @@ class Input {
     // Events of this frame, in order (for recording and the UI event system).
     const std::vector<Event>& FrameEvents() const { return frameEvents_; }
 
+    // The front end's window is minimised or has lost the focus (never in headless runs).
+    bool WindowHidden() const { return windowHidden_; }
+    void SetWindowHidden(bool hidden) { windowHidden_ = hidden; }
+
   private:
     std::vector<Event> queued_;
     std::vector<Event> frameEvents_;
     bool down_ = false, held_ = false, up_ = false;
     glm::vec2 position_{0.0f};
     std::set<std::string> keysDown_, keysHeld_;
+    bool windowHidden_ = false;
 };
 
 }  // namespace engine

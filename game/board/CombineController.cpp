@@ -12,6 +12,7 @@
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
 #include "game/services/AudioManager.h"
+#include "game/services/GameStats.h"
 #include "game/services/UrlController.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/GameSprite.h"
@@ -181,6 +182,7 @@ void CombineController::FireSpeedUpOver() {
 
 void CombineController::CombineWeapon(int lv) {
     if (AudioManager* audio = AudioManager::Existing()) audio->Play("compoundB");
+    GameStats::Count(Stat::Merges);
     const int best = HighestWeaponLevel();
     if (best >= lv) return;
     if (Prefs::Guide() == 1) Prefs::SetGuide(2);
@@ -234,6 +236,8 @@ void CombineController::GameOver(int type) {
     if (gameState == GameState::Over) return;
     gameState = GameState::Over;
     const int level = Prefs::UserLevel();
+    if (type != 0) GameStats::Count(Stat::BossesLost);
+    if (type == 0 && level % 5 == 0) GameStats::Count(Stat::BossesWon);
     if (type != 0) {
         TakeBackDragged();
         Prefs::SetUserLevel(std::max(1, level - 4));

@@ -11,6 +11,7 @@
 #include "game/core/ObjectPool.h"
 #include "game/monsters/MonsterManager.h"
 #include "game/services/AudioManager.h"
+#include "game/services/GameStats.h"
 
 namespace vantrel {
 
@@ -68,6 +69,7 @@ void MonsterBase::Hit(const BigInt& damage) {
 void MonsterBase::Die() {
     const engine::Ref<MonsterBase> alive(this);
     state = MonsterState::Die;
+    GameStats::Count(Stat::MonstersKilled);
     if (engine::Rigidbody* body = rig.Get()) {
         body->SetVelocity(glm::vec3(0.0f, -1.0f, 0.0f) * 0.5f);
         body->SetUseGravity(false);

@@ -28,18 +28,25 @@ namespace vantrel {
 namespace {
 
 constexpr double kProgressEverySec = 60.0;
+constexpr double kLiveStatusEverySec = 1.0;
+constexpr size_t kLiveStatusWidth = 72;
 
-// Game time, level, best weapon level, gold, diamonds and live monsters.
-std::string ProgressLine(engine::World& world) {
-    const nlohmann::ordered_json d = DumpState(world);
-    const long long seconds = static_cast<long long>(world.time().unscaledTime + 0.5);
+// Game time, level, best weapon level, gold and diamonds.
+std::string StatusLine(const nlohmann::ordered_json& d, double gameSeconds) {
+    const long long seconds = static_cast<long long>(gameSeconds + 0.5);
     char clock[32];
     std::snprintf(clock, sizeof clock, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
     return std::string("[") + clock + "] level " + std::to_string(d["userLevel"].get<int>()) +
            ", best weapon " + std::to_string(d["userWeaponLevel"].get<int>()) + ", gold " +
            d["gold"]["text"].get<std::string>() + ", diamonds " +
-           std::to_string(d["diamonds"].get<int>()) + ", monsters " +
+           std::to_string(d["diamonds"].get<int>());
+}
+
+// The status and the live monsters and scene.
+std::string ProgressLine(engine::World& world) {
+    const nlohmann::ordered_json d = DumpState(world);
+    return StatusLine(d, world.time().unscaledTime) + ", monsters " +
            std::to_string(d["monsters"].size()) + ", scene " + d["scene"].get<std::string>();
 }
 
@@ -243,14 +250,22 @@ int RunHeadlessSession(engine::World& world, const HeadlessArgs& args, std::ostr
         bot.emplace(GameScriptHooks(world), args.autoplayAdverts ? AutoPlayer::Profile::Adverts
                                                                  : AutoPlayer::Profile::NoAdverts);
     double nextDump = args.dumpEverySec;
-    double nextProgress = kProgressEverySec;
+    double nextProgress = args.liveStatus ? 0.0 : kProgressEverySec;
     bool first = true;
     engine::HeadlessOptions run = args.run;
     run.progressEverySec = 0.0;  // the game's own line below says more
     const auto summary = engine::RunHeadless(world, run, &progress, [&](engine::World& w) {
         if (w.time().unscaledTime + 1e-6 >= nextProgress) {
-            nextProgress += kProgressEverySec;
-            progress << ProgressLine(w) << "\n";
+            if (args.liveStatus) {
+                nextProgress += kLiveStatusEverySec;
+                // Padded, so a shorter line wipes out the end of a longer one.
+                std::string line = StatusLine(DumpState(w), w.time().unscaledTime);
+                if (line.size() < kLiveStatusWidth) line.resize(kLiveStatusWidth, ' ');
+                progress << "\r" << line << std::flush;
+            } else {
+                nextProgress += kProgressEverySec;
+                progress << ProgressLine(w) << "\n";
+            }
         }
         // The previous frame's input is still readable here.
         if (recorder && !first) recorder->AfterInput(w);
@@ -263,6 +278,7 @@ int RunHeadlessSession(engine::World& world, const HeadlessArgs& args, std::ostr
         if (bot && player.finished()) bot->BeforeFrame(w);
     });
     if (recorder) recorder->AfterInput(world);
+    if (args.liveStatus) progress << "\n";
     if (dump) {
         *dump << (args.dumpEverySec > 0 ? DumpState(world).dump() : DumpState(world).dump(2))
               << "\n";

@@ -1,8 +1,10 @@
 #include "game/services/NotificationManger.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PlayerSettings.h"
 #include "engine/core/World.h"
 #include "game/core/DateTimeTicks.h"
+#include "game/services/QuietHours.h"
 
 namespace vantrel {
 
@@ -41,7 +43,16 @@ double NotificationManger::ClockSeconds() {
 }
 
 void NotificationManger::TaskNotification(int seconds) {
-    Notifier().Schedule(TaskNotificationContent(), seconds);
+    const engine::PlayerChoices& choices = engine::PlayerSettings::Of(world()).choices();
+    if (!choices.notifications) {
+        engine::log::Dev().info("notifications are off in the settings: none scheduled");
+        return;
+    }
+    int64_t delay = seconds;
+    if (choices.quietHours)
+        delay =
+            OutsideQuietHours(NowTicks(), delay, choices.quietFromMinute, choices.quietToMinute);
+    Notifier().Schedule(TaskNotificationContent(), static_cast<double>(delay));
 }
 
 engine::Notifier& NotificationManger::Notifier() {

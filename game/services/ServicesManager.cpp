@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Toast.h"
+#include "game/services/GameStats.h"
 #include "game/services/UrlController.h"
 
 #include <utility>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr const char* kEncourageAd = "encourage_ad";
 constexpr const char* kInsertAd = "insert_ad";
+constexpr const char* kNoAdvertText = "No advert right now: the offer stays open";
+constexpr const char* kAdvertFailedText = "The advert did not play: the offer stays open";
 
 void Report(const std::string& name, const FirebaseParams& params) {
     if (UrlController* url = UrlController::instance.Get()) url->UploadFirebase(name, params);
@@ -29,6 +32,13 @@ void RunAction(const AdAction& action) {
 }
 
 }  // namespace
+
+void ServicesManager::NoAdvert(const char* toast) {
+    engine::ui::ShowToast(world(), toast, 1.5f);
+    AdAction action = std::move(noAdvert_);
+    noAdvert_ = nullptr;
+    RunAction(action);
+}
 
 ServicesManager::ServicesManager(const ServicesManager& other)
     : engine::Component(other),
@@ -135,6 +145,7 @@ void ServicesManager::ShowAdmobRewarded(const std::string& _newPage, AdAction ac
 void ServicesManager::ShowRewardedFrom(const std::string& page, AdAction action, AdAction action2,
                                        const std::vector<int>& slots) {
     click = std::move(action);
+    noAdvert_ = std::move(action2);
     newPage = page;
     engine::AdNetwork& ads = Ads();
     engine::AdId chosen = 0;
@@ -149,8 +160,7 @@ void ServicesManager::ShowRewardedFrom(const std::string& page, AdAction action,
         AdOpenTime = 0.0f;
         ads.Show(chosen);
     } else {
-        engine::ui::ShowToast(world(), "Loding...", 1.5f);
-        RunAction(action2);
+        NoAdvert(kNoAdvertText);
     }
     SendShowEvent(kEncourageAd, &page, chosen != 0);
 }
@@ -185,12 +195,17 @@ void ServicesManager::CreateAndLoadRewardedAd(int id, const std::string& adUnitI
         s->pausedByAdvert_ = false;
         engine::log::Dev().info("RewardedVideoAdAdmob Failed To Show ----id={} args:{}", slot,
                                 message);
+        s->NoAdvert(kAdvertFailedText);
         s->CreateAndLoadRewardedAd(slot, adUnitId);
     };
     listener.earnedReward = [self](const engine::AdReward& reward) {
         engine::log::Dev().info("OnUserEarnedReward =   type={} Amount={}", reward.type,
                                 reward.amount);
-        if (ServicesManager* s = self.Get()) RunAction(s->click);
+        GameStats::Count(Stat::AdvertsWatched);
+        if (ServicesManager* s = self.Get()) {
+            s->noAdvert_ = nullptr;
+            RunAction(s->click);
+        }
     };
     listener.closed = [self, slot, adUnitId] {
         ServicesManager* s = self.Get();
@@ -250,6 +265,7 @@ bool ServicesManager::ShowLoadedInterstitial() {
     AdOpenTime = 0.0f;
     engine::log::Dev().info("Interstitial was loaded succesfully! interstialId={}", interstialId);
     ads.Show(interstitial);
+    GameStats::Count(Stat::AdvertsWatched);
     return true;
 }
 

@@ -92,6 +92,8 @@ class ServicesManager : public engine::Component {
     engine::AdId& RewardedSlot(int id);
     // Reload delay of a slot after a failed load, in scaled seconds.
     static float RewardedReloadSec(int id);
+    // A rewarded advert is on screen (and holds the game still).
+    bool AdvertOpen() const { return pausedByAdvert_; }
 
   private:
     engine::AdNetwork& Ads();
@@ -103,7 +105,10 @@ class ServicesManager : public engine::Component {
     void CreateInterstitial();
     void SendShowEvent(const char* adType, const std::string* page, bool shown);
 
+    // Says so in a toast and tells the caller (its offer stays open).
+    void NoAdvert(const char* toast);
     bool pausedByAdvert_ = false;
+    AdAction noAdvert_;  // the last rewarded request's action for when no advert comes
 };
 
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 #include "game/services/StateDump.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PlayerSettings.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/run/InputScript.h"
@@ -17,6 +18,7 @@
 #include "game/ui/CommonManager.h"
 #include "game/ui/GameSprite.h"
 #include "game/ui/KTXMove.h"
+#include "game/ui/PauseControl.h"
 #include "game/ui/SpritesManager.h"
 
 #include <cmath>
@@ -166,6 +168,15 @@ nlohmann::ordered_json DumpState(engine::World& world) {
         for (const std::string& p : sm->OpenPanels()) panels.push_back(p);
     j["panels"] = std::move(panels);
     j["airdrop"] = Airdrop(world);
+    const PauseControl* pause = PauseControl::instance.Get();
+    j["paused"] = pause != nullptr && pause->paused();
+    const engine::PlayerChoices& c = engine::PlayerSettings::Of(world).choices();
+    j["settings"] =
+        Json{{"musicVolume", Round(c.musicVolume)},      {"musicMuted", c.musicMuted},
+             {"effectsVolume", Round(c.effectsVolume)},  {"effectsMuted", c.effectsMuted},
+             {"notifications", c.notifications},         {"quietHours", c.quietHours},
+             {"quietFromMinute", c.quietFromMinute},     {"quietToMinute", c.quietToMinute},
+             {"keepPlayingHidden", c.keepPlayingHidden}, {"fullscreen", c.fullscreen}};
     j["errors"] = engine::log::ErrorCount();
     return j;
 }

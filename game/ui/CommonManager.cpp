@@ -11,6 +11,7 @@
 #include "game/core/GameFunc.h"
 #include "game/data/Prefs.h"
 #include "game/services/AudioManager.h"
+#include "game/services/GameStats.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/FloatingNumbers.h"
 #include "game/ui/GameSprite.h"
@@ -56,12 +57,14 @@ void CommonManager::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
 }
 
-void CommonManager::AddMoneyJB(float number, int unit, bool isShow) {
+GoldCount CommonManager::AddMoneyJB(float number, int unit, bool isShow) {
     const GameSprite* hud = GameSprite::instance.Get();
     const float multiple = static_cast<float>(hud ? hud->JBMultiple : 1);
     const GoldCount gain = GoldCount(number, unit) * multiple;
     Prefs::SetUserJB(purse_.Add(Prefs::UserJB(), gain));
+    GameStats::AddGoldEarned(gain);
     if (isShow) UpdateMoney();
+    return gain;
 }
 
 void CommonManager::SubMoneyJB(float number, int unit) {
@@ -154,13 +157,19 @@ void FlyIcons(CommonManager& owner, engine::GameObject& counter, glm::vec2 from,
 
 }  // namespace
 
-void CommonManager::AddMoneyJBEffect(GoldCount goldCount, glm::vec3 v) {
+void CommonManager::AddMoneyJBEffect(GoldCount goldCount, glm::vec3 v,
+                                     std::shared_ptr<GoldCredit> credit) {
     if (engine::GameObject* counter = jinbiTrans.Get())
         FlyIcons(*this, *counter, {v.x, v.y}, 200, 0.4f);
     // Credited at the end, so the multiplier of that moment applies.
-    Invoke("JBEffectEnd", 1.0f, [this, goldCount] {
+    Invoke("JBEffectEnd", 1.0f, [this, goldCount, credit] {
+        if (credit && credit->cancelled) return;
         if (AudioManager* audio = AudioManager::Existing()) audio->PlayGoldGet("jinbiGet");
-        AddMoneyJB(goldCount, false);
+        const GoldCount gain = AddMoneyJB(goldCount, false);
+        if (credit) {
+            credit->landed = true;
+            credit->credited = gain;
+        }
         MoneyJBEffect();
     });
 }

@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <memory>
 #include <string>
 
 namespace engine::ui {
@@ -18,6 +19,14 @@ class Text;
 }  // namespace engine::ui
 
 namespace vantrel {
+
+// Follows one flight's credit, so the payment can be called back (a sale undone): cancelled
+// before it lands, nothing is credited; once credited, `credited` holds what the counter got.
+struct GoldCredit {
+    bool cancelled = false;
+    bool landed = false;
+    GoldCount credited{0.0f, 0};
+};
 
 class CommonManager : public engine::Component {
   public:
@@ -40,16 +49,18 @@ class CommonManager : public engine::Component {
     void Start() override;
     void OnDestroy() override;
 
-    void AddMoneyJB(float number, int unit, bool isShow);
-    void AddMoneyJB(const GoldCount& gold, bool isShow) {
-        AddMoneyJB(gold.number, gold.unit, isShow);
+    // Returns what was credited (the amount times the earnings multiplier).
+    GoldCount AddMoneyJB(float number, int unit, bool isShow);
+    GoldCount AddMoneyJB(const GoldCount& gold, bool isShow) {
+        return AddMoneyJB(gold.number, gold.unit, isShow);
     }
     // Does not test that the gold suffices; callers do.
     void SubMoneyJB(float number, int unit);
     void SubMoneyJB(const GoldCount& gold) { SubMoneyJB(gold.number, gold.unit); }
     void AddMoneyZS(int number);
     // Ten coins fly from the screen point (v.x, v.y); the amount is credited after 1 s.
-    void AddMoneyJBEffect(GoldCount goldCount, glm::vec3 v);
+    void AddMoneyJBEffect(GoldCount goldCount, glm::vec3 v,
+                          std::shared_ptr<GoldCredit> credit = nullptr);
     void AddMoneyZSEffect(int number);
     void MoneyJBEffect();
     void UpdateMoney();

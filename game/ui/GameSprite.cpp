@@ -26,11 +26,13 @@
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
 #include "game/services/AudioManager.h"
+#include "game/services/GameStats.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/FloatingNumbers.h"
 #include "game/ui/JinBiJump.h"
 #include "game/ui/JinBiPool.h"
+#include "game/ui/SaleUndo.h"
 #include "game/ui/SpritesManager.h"
 #include "game/ui/UiLookup.h"
 
@@ -265,9 +267,12 @@ glm::vec3 GameSprite::SellPoint() const {
 }
 
 void GameSprite::DeestoryWeapon(WeaponsPlatform& weaponsPlatform) {
+    const int soldLevel = weaponsPlatform.level;
     weaponsPlatform.RecycleWeapon();
+    GameStats::Count(Stat::WeaponsSold);
+    auto credit = std::make_shared<GoldCredit>();
     if (CommonManager* common = CommonManager::instance.Get())
-        common->AddMoneyJBEffect(goldCountWeapon, SellPoint());
+        common->AddMoneyJBEffect(goldCountWeapon, SellPoint(), credit);
     // The sale is paid with the multiplier running when its coins arrive; this is the same
     // amount unless a multiplier starts or ends within that second.
     if (FloatingNumbers* floats = FloatingNumbers::instance.Get())
@@ -275,24 +280,33 @@ void GameSprite::DeestoryWeapon(WeaponsPlatform& weaponsPlatform) {
             floats->ShowOverWidget(
                 FloatingNumbers::Signed('+', goldCountWeapon * static_cast<float>(JBMultiple)),
                 FloatingNumbers::kGain, *area, {0.0f, 90.0f});
+    if (SaleUndo* undo = SaleUndo::instance.Get())
+        undo->Sold(weaponsPlatform.nameId, soldLevel, std::move(credit));
 }
 
 void GameSprite::AdsBuyWeaponJB() {
     ServicesManager* ads = ServicesManager::instance.Get();
     if (!ads || BuyWeaponAdsType != 2) return;
     BuyWeaponAdsType = 0;
-    const engine::Ref<GameSprite> self(this);
-    ads->ShowAdmobRewarded("AdsBuyWeaponJB",
-                           [self] {
-                               GameSprite* hud = self.Get();
-                               if (!hud) return;
-                               if (CommonManager* common = CommonManager::instance.Get())
-                                   common->AddMoneyJBEffect(hud->adsAddJinbi * 2.0f,
-                                                            hud->SellPoint());
-                               hud->BuyWeaponAdsType = 2;
-                           },
-                           {});
     Invoke("ResatAdsBuyWeapon", 15.0f, [this] { ResatAdsBuyWeapon(); });
+    const engine::Ref<GameSprite> self(this);
+    ads->ShowAdmobRewarded(
+        "AdsBuyWeaponJB",
+        [self] {
+            GameSprite* hud = self.Get();
+            if (!hud) return;
+            if (CommonManager* common = CommonManager::instance.Get())
+                common->AddMoneyJBEffect(hud->adsAddJinbi * 2.0f, hud->SellPoint());
+            hud->BuyWeaponAdsType = 2;
+        },
+        // No advert came: the offer stays open, with no wait.
+        [self] {
+            GameSprite* hud = self.Get();
+            if (!hud) return;
+            hud->CancelInvoke("ResatAdsBuyWeapon");
+            hud->BuyWeaponAdsType = 2;
+            hud->UpdataLevelWeapon();
+        });
     UpdataLevelWeapon();
 }
 

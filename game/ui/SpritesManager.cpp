@@ -275,4 +275,12 @@ void SpritesManager::Store() {
     if (engine::GameObject* panel = OpenPanel("UI/StoreSprite")) store = panel->ref();
 }
 
+void SpritesManager::Settings() {
+    OpenPanel("UI/Settings");
+}
+
+void SpritesManager::Statistics() {
+    OpenPanel("UI/Statistics");
+}
+
 }  // namespace vantrel

@@ -51,6 +51,8 @@ class SpritesManager : public engine::Component {
     void Lucky();
     void KTXOpen();
     void Store();
+    void Settings();
+    void Statistics();
     // Leaves the newest open panel through its way out (Esc): a button marked PanelWayOut, else
     // its close button; a panel with neither stays open.
     void CloseTopPanel();

@@ -125,12 +125,12 @@ INSTANTIATE_TEST_SUITE_P(Slots, SlotChoice,
                                            SlotCase{{3, 4}, false, 3}, SlotCase{{1, 2}, true, 0},
                                            SlotCase{{}, false, 0}));
 
-TEST_F(AdsFixture, NothingLoadedShowsLodingAndPaysNothing) {
+TEST_F(AdsFixture, NothingLoadedSaysSoAndPaysNothing) {
     bool rewarded = false, fallback = false;
     service->ShowRewardedAd(
         "CheckIn", [&] { rewarded = true; }, [&] { fallback = true; });
     Run(kFrame);
-    EXPECT_EQ(engine::ui::CurrentToast(world), "Loding...");
+    EXPECT_EQ(engine::ui::CurrentToast(world), "No advert right now: the offer stays open");
     EXPECT_FALSE(rewarded);
     EXPECT_TRUE(fallback);
     EXPECT_EQ(Sent("ad_event_show"),

@@ -1,0 +1,45 @@
+#pragma once
+// What comes next: how long the current income takes to afford a price ("in 2m 10s"). The
+// income is what the firing soldiers earn each second, times the running earnings multiplier.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/core/GoldCount.h"
+
+#include <optional>
+#include <string>
+
+namespace engine::ui {
+class Text;
+}
+
+namespace vantrel {
+
+// Gold per second of the firing line now.
+GoldCount IncomePerSecond();
+// Seconds until gold plus income x t reaches price: 0 when already affordable, nullopt without
+// income.
+std::optional<double> SecondsToAfford(const GoldCount& price, const GoldCount& gold,
+                                      const GoldCount& incomePerSec);
+// "in 45s", "in 2m 10s", "in 3h 5m", "in 2d 4h".
+std::string WaitText(double seconds);
+// The wait for price at the current gold and income; empty when it is affordable now or nothing
+// earns.
+std::string AffordText(const GoldCount& price);
+
+// Keeps a label beside the buy button on the wait for the offered weapon.
+class AffordForecast : public engine::Component {
+  public:
+    static constexpr float kRefreshSec = 0.5f;
+
+    engine::Ref<engine::ui::Text> label;
+
+    AffordForecast() = default;
+    AffordForecast(const AffordForecast& other) : Component(other), label(other.label) {}
+
+    void Update() override;
+
+  private:
+    float sinceSec_ = kRefreshSec;
+};
+
+}  // namespace vantrel

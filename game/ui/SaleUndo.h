@@ -1,0 +1,51 @@
+#pragma once
+// The "undo" button beside the sell area: for a few seconds after a weapon is sold it gives the
+// weapon back and takes the sale's gold back. Only the latest sale can be taken back.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+#include <memory>
+
+namespace engine::ui {
+class Button;
+class Text;
+}  // namespace engine::ui
+
+namespace vantrel {
+
+struct GoldCredit;
+
+class SaleUndo : public engine::Component {
+  public:
+    static engine::Ref<SaleUndo> instance;
+    static constexpr float kUndoSec = 5.0f;  // game seconds
+
+    engine::ObjectRef button;             // shown while a sale can be taken back
+    engine::Ref<engine::ui::Text> label;  // "UNDO 4"
+
+    SaleUndo() = default;
+    SaleUndo(const SaleUndo& other) : Component(other), button(other.button), label(other.label) {}
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // A sale just made from slot `slotId` (1-17); `credit` follows its payment.
+    void Sold(int slotId, int level, std::shared_ptr<GoldCredit> credit);
+    // Gives the weapon back (to its own slot when that is still free, else the first free merge
+    // slot) and takes the gold back. False, with a toast, when there is no room or the gold has
+    // been spent; the sale can then still be taken back while its time lasts.
+    bool Undo();
+    bool CanUndo() const { return credit_ != nullptr; }
+
+  private:
+    void Forget();
+
+    int slotId_ = 0;
+    int level_ = 0;
+    std::shared_ptr<GoldCredit> credit_;
+    double untilSec_ = 0.0;
+};
+
+}  // namespace vantrel

@@ -11,9 +11,11 @@
 #include "game/services/HeadlessSession.h"
 
 #ifdef VANTREL_HAS_DESKTOP
+#include "desktop/AppIcon.h"
 #include "desktop/DemoScene.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopServices.h"
+#include "desktop/Png.h"
 #endif
 
 #include <CLI/CLI.hpp>
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
             throw CLI::Success();
         },
         "Prints the version and exits");
+    std::string iconFile;
+    app.add_option("--write-icon", iconFile, "Writes the game's 256 x 256 icon (PNG) and exits");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -127,6 +131,22 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
     engine::log::SetConsoleLevel(verbose ? spdlog::level::trace : spdlog::level::warn);
+#ifdef VANTREL_HAS_DESKTOP
+    if (!iconFile.empty()) {
+        constexpr int kIconSize = 256;
+        std::string why;
+        if (engine::desktop::WritePng(iconFile, kIconSize, kIconSize,
+                                      engine::desktop::DrawAppIcon(kIconSize), why))
+            return 0;
+        std::cerr << "Cannot write the icon " << iconFile << ": " << why << "\n";
+        return 1;
+    }
+#else
+    if (!iconFile.empty()) {
+        std::cerr << "This build has no desktop art: no icon\n";
+        return 1;
+    }
+#endif
 
     if (screenshotFiles.size() != screenshotTimes.size()) {
         std::cerr << "each --screenshot needs its --screenshot-at\n";

@@ -217,6 +217,10 @@ void BuildOffline(const Art& art, GameObject& root) {
     GameObject* coin = art.Widget("icon", *window, {90, 90}, {-120, 40});
     art.Picture(*coin, "m_jinbi");
     panel->jb = art.Label("jb", *window, {300, 70}, {60, 40}, "0", 44);
+    art.Label("cap", *window, {540, 40}, {0, -50},
+              "up to " + std::to_string(static_cast<int>(OfflineRewardsScript::kMaxMinutes / 60)) +
+                  " h away",
+              26);
     panel->getButton = art.Button("get", *window, {240, 100}, {-135, -180}, "button2", "CLAIM");
     panel->getButton->gameObject().AddComponent<PanelWayOut>();
     panel->adsButton = art.Button("ads", *window, {240, 100}, {135, -180}, "button3", "CLAIM X3");

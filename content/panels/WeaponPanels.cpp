@@ -94,6 +94,7 @@ GameObject* ArsenalRow(GameObject& parent, const eui::SpriteAtlas* sprites) {
     item->buttonImage = buy.GetComponent<eui::Image>();
     item->currency = PictureAt(buy, "currency", {40, 40}, {-60, 0}, sprites, "m_jinbi");
     item->currencyNum = Label(buy, "num", {120, 40}, {20, 0}, "", 24);
+    item->waitText = Label(*row, "wait", {180, 24}, {205, -55}, "", 18);
 
     item->adsButton = Press(*row, "ads", sprites, "button3", {180, 90}, {205, 0}, "FREE", 30);
     kit::VideoMark(*item->adsButton.Get(), sprites);

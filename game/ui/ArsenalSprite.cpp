@@ -16,6 +16,7 @@
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
 #include "game/services/ServicesManager.h"
+#include "game/ui/AffordForecast.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/SpritesManager.h"
 #include "game/ui/UiLookup.h"
@@ -102,6 +103,7 @@ void ArsenalItemData::UpdataItem(int index) {
                *row);
     ui::SetActive(ads, false);
     ui::SetActive(no, false);
+    if (auto* wait = waitText.Get()) wait->SetText("");
 
     const int best = Prefs::UserWeaponLevel();
     auto q = zuanShiQiang->find(best);
@@ -125,6 +127,7 @@ void ArsenalItemData::UpdataItem(int index) {
         if (currencyNum) currencyNum->SetText(price.ToShowString(stringBuilder));
         const bool affordable = Prefs::UserJB().CompareGoldCount(price);
         buyType = affordable ? Gold : None;
+        if (auto* wait = waitText.Get()) wait->SetText(AffordText(price));
         look(affordable ? "button3" : "button4", "m_jinbi");
     } else if (index <= q->second.ADS) {
         buyType = Advert;

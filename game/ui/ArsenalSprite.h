@@ -33,8 +33,9 @@ class ArsenalItemData : public engine::Component {
     engine::Ref<engine::ui::Text> nameText;
     engine::Ref<engine::ui::Text> lv;
     engine::Ref<engine::ui::Text> currencyNum;
-    engine::ObjectRef ads;  // advert buy button, shown on advert rows
-    engine::ObjectRef no;   // lock mark, shown on locked rows
+    engine::Ref<engine::ui::Text> waitText;  // gold rows: how long the income takes to afford it
+    engine::ObjectRef ads;                   // advert buy button, shown on advert rows
+    engine::ObjectRef no;                    // lock mark, shown on locked rows
     engine::Ref<engine::ui::Button> buyButton;
     engine::Ref<engine::ui::Button> adsButton;
 

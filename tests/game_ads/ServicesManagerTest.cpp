@@ -140,6 +140,20 @@ TEST_F(AdsFixture, NothingLoadedSaysSoAndPaysNothing) {
     EXPECT_EQ(engine::ui::CurrentToast(world), "");
 }
 
+TEST_F(AdsFixture, AnAdvertThatFailsToShowSaysSoAndLeavesTheOfferToItsCaller) {
+    Fill(Slot(1));
+    bool rewarded = false;
+    int fallbacks = 0;
+    service->ShowRewardedAd(
+        "StoreFree", [&] { rewarded = true; }, [&] { ++fallbacks; });
+    ads->FailShow(Slot(1), "gone");
+    Run(kFrame);
+    EXPECT_EQ(engine::ui::CurrentToast(world), "The advert did not play: the offer stays open");
+    EXPECT_FALSE(rewarded);
+    EXPECT_EQ(fallbacks, 1);
+    EXPECT_EQ(world.time().timeScale, 1.0f);
+}
+
 TEST_F(AdsFixture, PanelClosesArePacedTo120SecondsAfterAnyShownAdvert) {
     Fill(service->interstitial);
     Fill(Slot(1));

@@ -469,3 +469,37 @@ TEST_F(HeadlessRun, ExportAndImportCarryProgressToAnotherDataFolder) {
 }
 
 }  // namespace
+
+TEST_F(HeadlessRun, SettingsSetByScriptSurviveARestartAndPPauses) {
+    // The music slider runs from x 90 to 450 at y 320: a press at 180 is a quarter.
+    Write("settings.jsonl",
+          "{\"t\": 2.0, \"click\": \"Comfort/settings\"}\n"
+          "{\"t\": 2.5, \"press\": [180, 320]}\n"
+          "{\"t\": 2.6, \"release\": [180, 320]}\n"
+          "{\"t\": 3.0, \"click\": \"SpritesManager/Settings/bg/music/mute\"}\n"
+          "{\"t\": 3.5, \"key\": \"Escape\"}\n"
+          "{\"t\": 4.0, \"key\": \"P\"}\n");
+    const std::string common = " --data-dir " + Dir("data") + " --config-dir " + Dir("config") +
+                               " --pref guide=3 --dump-state ";
+    ASSERT_EQ(Run("--run-for 5 --script " + Dir("settings.jsonl") + common + Dir("d1.json")), 0)
+        << printed;
+    const auto first = nlohmann::json::parse(Read(Dir("d1.json")));
+    EXPECT_EQ(first["timeScale"], 0.0);
+    EXPECT_EQ(first["paused"], true);
+    EXPECT_EQ(first["panels"].size(), 0u) << "Esc closed the settings";
+
+    ASSERT_EQ(Run("--run-for 1" + common + Dir("d2.json")), 0) << printed;
+    const auto settings = nlohmann::json::parse(Read(root / "config" / "settings.json"));
+    const auto second = nlohmann::json::parse(Read(Dir("d2.json")));
+    for (const auto& s : {settings["player"], second["settings"]}) {
+        EXPECT_NEAR(s["musicVolume"].get<double>(), 0.25, 0.01);
+        EXPECT_EQ(s["musicMuted"], true);
+    }
+    EXPECT_EQ(second["timeScale"], 1.0) << "a pause ends with the run";
+}
+
+TEST_F(HeadlessRun, VersionPrintsTheVersion) {
+    const int status = std::system((kGame + " --version > " + Dir("v.txt")).c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read(Dir("v.txt")).rfind("vantrel ", 0), 0u) << Read(Dir("v.txt"));
+}

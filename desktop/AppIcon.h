@@ -1,0 +1,12 @@
+#pragma once
+// The game's icon, drawn from the same generated art as the game: a level-12 weapon in gold on
+// a dark rounded tile.
+#include <cstdint>
+#include <vector>
+
+namespace engine::desktop {
+
+// RGBA, top row first, size x size.
+std::vector<uint8_t> DrawAppIcon(int size);
+
+}  // namespace engine::desktop

@@ -13,6 +13,33 @@ std::string Shown(const nlohmann::json& value) {
     return text;
 }
 
+// The 1-based row of the top-level array that the text up to `byte` is in; 0 before the first.
+// A JSON error says only line and column, which in a table written on one line says little.
+int RowAt(const std::string& text, std::size_t byte) {
+    int row = 0;
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size() && i < byte; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (depth++ == 1) ++row;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return row;
+}
+
 }  // namespace
 
 void ReportTableError(const std::string& message) {
@@ -27,8 +54,14 @@ bool ParseTableArray(const std::string& table, const std::optional<std::string>&
     }
     try {
         rows = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        const int row = RowAt(*text, e.byte);
+        ReportTableError("table \"" + table + "\"" +
+                         (row > 0 ? " row " + std::to_string(row) : std::string()) +
+                         ": not valid JSON: " + e.what());
+        return false;
     } catch (const nlohmann::json::exception& e) {
-        // parse_error, and out_of_range for a number such as 1e400.
+        // out_of_range, for a number such as 1e400.
         ReportTableError("table \"" + table + "\": not valid JSON: " + e.what());
         return false;
     }

@@ -172,7 +172,10 @@ TEST_F(GameAllDataTest, BrokenTableIsReportedWithTableRowAndField) {
         std::vector<std::string> inError;
     };
     const Case cases[] = {
-        {"bad JSON", "[{\"ZuanShiLv\": 1,}]", {"\"config/ZuanShiGouMai\"", "not valid JSON"}},
+        {"bad JSON", "[{\"ZuanShiLv\": 1,}]", {"\"config/ZuanShiGouMai\" row 1", "not valid JSON"}},
+        {"cut off in the third row",
+         weapons.dump().substr(0, weapons[0].dump().size() + weapons[1].dump().size() + 20),
+         {"\"config/ZuanShiGouMai\" row 3: not valid JSON"}},
         {"number out of range",
          "[{\"ZuanShiLv\": 1e400}]",
          {"\"config/ZuanShiGouMai\"", "not valid JSON"}},

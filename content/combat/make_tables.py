@@ -10,9 +10,10 @@ The economy, by the game's own rules:
   over the whole range), and a sale (a tenth of the base price) never pays more than the
   cheapest build: 2.1^d / 10 < 2^d for every gap d up to 29.
 - The HUD offers JinBi-1 and two levels below it. JinBi trails the best weapon by OFFER_LAG, so
-  a step costs about 2^(OFFER_LAG+1) purchases, and a rewarded advert for gold (twice the
-  offered price) is worth one purchase, not a level; every step the window moves up one fresh
-  level, so prices never pile up into a wall.
+  a step costs a few dozen purchases: gold, not the pace of tapping, sets the speed, and a
+  rewarded advert for gold (twice the offered price) is worth a purchase or two, not a level.
+  Every step the window moves up one fresh level, so prices never pile up into a wall, while
+  PRICE_STEP makes the levels bought over and over dearer.
 - Output grows OUTPUT_GROWTH per level, slower than prices, so each step takes a little longer
   than the one before (steps grow about 2.1/1.95 per level).
 - Timed boxes hold half the best level; late in the game they are a small help.
@@ -31,12 +32,12 @@ LEVELS = 300
 # strong board clears the level before its boss.
 BOSS_WAVE = 25
 
-PRICE_FIRST = 1000      # gold, level 1
+PRICE_FIRST = 8000      # gold, level 1
 PRICE_GROWTH = 2.1
 OUTPUT_FIRST = 5        # gold per second, level 1
-OUTPUT_GROWTH = 1.95
-PRICE_STEP = 1.005      # BeiShu: every purchase of a level raises its price this much
-OFFER_LAG = 9           # JinBi = best weapon level - OFFER_LAG (at least 1)
+OUTPUT_GROWTH = 1.96
+PRICE_STEP = 1.05       # BeiShu: every purchase of a level raises its price this much
+OFFER_LAG = 4           # JinBi = best weapon level - OFFER_LAG (at least 1)
 DIAMOND_FIRST = 10      # arsenal diamond price of level 1, growing DIAMOND_GROWTH per level
 DIAMOND_GROWTH = 1.3
 NAMES = ["Pebble Pistol", "Tin Repeater", "Brass Scattergun", "Rivet Rifle", "Ember Carbine",
@@ -48,9 +49,9 @@ NAMES = ["Pebble Pistol", "Tin Repeater", "Brass Scattergun", "Rivet Rifle", "Em
          "Solstice Ray", "Meridian Ion Cannon", "Aurora Annihilator", "Vantrel Sunforge"]
 # When the no-advert profile reaches each best weapon level (seconds), from the simulator;
 # between the points the level is interpolated in log time.
-BEST_AT = [(0, 1), (60, 3), (180, 6), (420, 8), (960, 10), (3000, 12), (5000, 14), (8400, 16),
-           (13400, 18), (21200, 20), (32500, 22), (50000, 24), (73000, 26), (104000, 28),
-           (142000, 30)]
+BEST_AT = [(0, 1), (47, 3), (383, 6), (903, 8), (1879, 10), (3408, 12), (6118, 14),
+           (10482, 16), (17073, 18), (26409, 20), (39286, 22), (58485, 24), (82194, 26),
+           (111354, 28), (146115, 30)]
 # When game level n is reached (seconds): a level a minute for the first 30, then each level
 # about 1.6 % longer than the one before, to level LEVELS at about 40 h.
 LEVEL_TIME_FIRST = 60.0

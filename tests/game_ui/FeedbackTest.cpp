@@ -21,8 +21,8 @@ TEST(FloatingAmounts, PurchaseSaleAndEarningShowTheirAmounts) {
         Prefs::SetBoxWeaponLevel(11, 3);
     });
     FloatingNumbers& floats = *FloatingNumbers::instance.Get();
-    Prefs::SetUserJB(GoldCount(5000.0f, 0));
     const GoldCount price = GameWorld::StoredPrice(1);
+    Prefs::SetUserJB(price * 2.0f);
     g.hud().BuyWeapon(engine::ui::Text("1"));
     EXPECT_TRUE(Has(floats.LiveTexts(), "-" + price.ToShowString()));
 

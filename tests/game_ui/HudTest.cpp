@@ -131,10 +131,10 @@ struct OfferCase {
 };
 
 TEST(OfferedWeapon, SearchesTheWindowBelowTheUnlockLevel) {
-    // Best 17 unlocks gold purchases to 8: window 7, 6, 5. Best 21: 11-9; from 22 on the
-    // window holds four levels (12-9).
+    // Best 12 unlocks gold purchases to 8: window 7, 6, 5. Best 21: 16-14; from 22 on the
+    // window holds four levels (17-14).
     const OfferCase cases[] = {
-        {17, 7, 7}, {17, 5, 5}, {17, 4, 0}, {1, 1, 1}, {21, 8, 0}, {22, 9, 9}, {21, 9, 9},
+        {12, 7, 7}, {12, 5, 5}, {12, 4, 0}, {1, 1, 1}, {21, 13, 0}, {22, 14, 14}, {21, 14, 14},
     };
     for (const OfferCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "best " << c.best << " gold of level " << c.goldLevel);
@@ -157,7 +157,7 @@ TEST(OfferedWeapon, SearchesTheWindowBelowTheUnlockLevel) {
 
 TEST(OfferedWeapon, AdvertOfferBesideARedPriceThenAdvertUnderWay) {
     GameWorld g;
-    g.Start([] { Prefs::SetUserWeaponLevel(17); });  // window 7, 6, 5
+    g.Start([] { Prefs::SetUserWeaponLevel(12); });  // window 7, 6, 5
     GameSprite& hud = g.hud();
     Prefs::SetUserJB(GoldCount(0.0f, 0));
     g.common().UpdateMoney();
@@ -193,7 +193,7 @@ TEST(OfferedWeapon, FollowsTheSoldiersIncomeWithoutACounterRedraw) {
     GameWorld g;
     g.Start([] {
         Prefs::SetGuide(3);
-        Prefs::SetUserWeaponLevel(17);  // window 7, 6, 5
+        Prefs::SetUserWeaponLevel(12);  // window 7, 6, 5
     });
     GameSprite& hud = g.hud();
     Prefs::SetUserJB(GoldCount(0.0f, 0));
@@ -212,9 +212,10 @@ TEST(Buying, PaysRaisesThePriceAndDropsABox) {
     GameWorld g;
     g.Start([] { Prefs::SetGuide(3); });
     const GoldCount price = GameWorld::StoredPrice(1);
-    Prefs::SetUserJB(GoldCount(1000.0f, 0));
+    const GoldCount gold = price * 3.0f;
+    Prefs::SetUserJB(gold);
     g.hud().BuyWeapon(engine::ui::Text("1"));
-    EXPECT_EQ(Prefs::UserJB().ToNumberPrefs(), (GoldCount(1000.0f, 0) - price).ToNumberPrefs());
+    EXPECT_EQ(Prefs::UserJB().ToNumberPrefs(), (gold - price).ToNumberPrefs());
     EXPECT_EQ(Prefs::GetWeaponGoldCount(1), 1);
     EXPECT_EQ(
         Prefs::GetWeaponGold(1),

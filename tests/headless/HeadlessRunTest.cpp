@@ -131,8 +131,8 @@ TEST_F(HeadlessRun, ARecordedRunReplaysToTheSameState) {
     EXPECT_EQ(recorded, replayed);
 }
 
-TEST_F(HeadlessRun, HalfAnHourOfAutoplayFromNothingPassesTheTutorialAndClimbs) {
-    ASSERT_EQ(Run("--data-dir " + Dir("bot") + " --seed 1 --run-for 1800 --autoplay --dump-state " +
+TEST_F(HeadlessRun, FortyMinutesOfAutoplayFromNothingClimbAsTheSimulatorPredicts) {
+    ASSERT_EQ(Run("--data-dir " + Dir("bot") + " --seed 1 --run-for 2400 --autoplay --dump-state " +
                   Dir("bot.json")),
               0)
         << printed;
@@ -160,7 +160,7 @@ TEST_F(HeadlessRun, HalfAnHourOfAutoplayFromNothingPassesTheTutorialAndClimbs) {
             break;
         }
     }
-    ASSERT_GT(gameSeconds, 0) << "weapon 10 within the half hour\n" << printed;
+    ASSERT_GT(gameSeconds, 0) << "weapon 10 within forty minutes\n" << printed;
     vantrel::GameAllData& data = vantrel::GameAllData::Instance();
     vantrel::PlayerSimulator sim(data.GetZuanShiGouMaiData(), data.GetZuanShiQiangData(), 1);
     sim.commpenLv = 10;

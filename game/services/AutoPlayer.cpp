@@ -75,11 +75,13 @@ bool CanBuySpeedUp() {
 std::optional<std::string> PanelButton(engine::GameObject& panel, bool adverts) {
     std::vector<engine::ui::Button*> buttons;
     panel.GetComponentsInChildren<engine::ui::Button>(buttons);
+    const UnlockPlayerSprite* unlock = panel.GetComponent<UnlockPlayerSprite>();
+    const CombineController* board = CombineController::instance.Get();
+    // One speed-up a period: a second press on the same panel would buy the next grade.
     const bool diamondBuy =
-        (panel.GetComponent<UnlockPlayerSprite>() &&
-         Prefs::UserZS() >=
-             UnlockPlayerSprite::Price(panel.GetComponent<UnlockPlayerSprite>()->pos)) ||
-        (panel.GetComponent<FireSpirte>() && CanBuySpeedUp());
+        (unlock && Prefs::GetBoxHaveMan(unlock->pos) != 1 &&
+         Prefs::UserZS() >= UnlockPlayerSprite::Price(unlock->pos)) ||
+        (panel.GetComponent<FireSpirte>() && board && board->fireTimeGrade == 0 && CanBuySpeedUp());
     engine::ui::Button* pick = nullptr;
     int rank = 0;
     for (auto* b : buttons) {

@@ -8,8 +8,10 @@
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/combat/FireSystem.h"
 #include "game/core/EventManager.h"
+#include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
 
 #include <benchmark/benchmark.h>
@@ -58,8 +60,20 @@ void AddWeaponsOf(engine::World& world, const std::vector<int>& levels) {
     }
 }
 
+// Monsters near the barricade go back to the start: the road stays full along its length,
+// as in play, instead of piling up at the barricade, which happens only on a level that is
+// being lost (the 100-monster frames keep their pile as the worst case).
+void Treadmill(MonsterManager& manager) {
+    manager.ForEachLive([](MonsterBase& m) {
+        const glm::vec3 p = m.transform().position();
+        if (p.z < 9.0f)
+            if (engine::Rigidbody* body = m.rig.Get()) body->MovePosition({p.x, 0.1f, 58.0f});
+    });
+}
+
 // A frame of `monsters` monsters from level 200's rows, after 10 s of warm-up.
-void CombatFrame(benchmark::State& state, int monsters, const std::vector<int>& weapons) {
+void CombatFrame(benchmark::State& state, int monsters, const std::vector<int>& weapons,
+                 bool walking = false) {
     engine::log::SetConsoleLevel(spdlog::level::off);
     engine::World world;
     Road(world);
@@ -74,11 +88,15 @@ void CombatFrame(benchmark::State& state, int monsters, const std::vector<int>& 
         if (MonsterBase* m = manager.SpawnMonster())
             m->Initialization(tough, m->transform().position());
     AddWeaponsOf(world, weapons);
-    for (int f = 0; f < 450; ++f) world.Step(kFrame);
+    for (int f = 0; f < 450; ++f) {
+        world.Step(kFrame);
+        if (walking) Treadmill(manager);
+    }
     const uint64_t before = g_mallocs.load();
     int64_t frames = 0;
     for (auto _ : state) {
         world.Step(kFrame);
+        if (walking) Treadmill(manager);
         ++frames;
     }
     state.counters["monsters"] = static_cast<double>(manager.currentMonsterList.size());
@@ -101,16 +119,16 @@ BENCHMARK(BM_CombatFrame100Monsters)
     ->Arg(16)
     ->Unit(benchmark::kMicrosecond);
 
-// The stress frame: 100 monsters and seven weapons, one of every shot kind (particles,
+// The stress frame: 100 monsters walking and seven weapons, one of every shot kind (particles,
 // bullets, explosions, absorbing explosions, beams, chains, missiles).
 void BM_CombatStressFrame(benchmark::State& state) {
-    CombatFrame(state, 100, {1, 6, 11, 13, 16, 21, 26});
+    CombatFrame(state, 100, {1, 6, 11, 13, 16, 21, 26}, true);
 }
 BENCHMARK(BM_CombatStressFrame)->Unit(benchmark::kMicrosecond);
 
-// The typical frame: a road of 22 monsters and five level-14 weapons.
+// The typical frame: a road of 22 walking monsters and five level-14 weapons.
 void BM_CombatTypicalFrame(benchmark::State& state) {
-    CombatFrame(state, 22, {14, 14, 14, 14, 14});
+    CombatFrame(state, 22, {14, 14, 14, 14, 14}, true);
 }
 BENCHMARK(BM_CombatTypicalFrame)->Unit(benchmark::kMicrosecond);
 

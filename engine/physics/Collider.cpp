@@ -23,27 +23,11 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    PhysicsWorld* p = world().GetSystem<PhysicsWorld>();
-    if (parked_ && physics_ == p) {
-        parked_ = false;
-        p->Unpark(gameObject());
-        return;
-    }
-    parked_ = false;
-    physics_ = p;
-    if (physics_) physics_->Rebuild(gameObject());
+    PhysicsWorld::Enabled(gameObject(), physics_, parked_);
 }
 
 void Collider::OnDisable() {
-    PhysicsWorld* p = physics_;
-    if (p && !gameObject().activeInHierarchy()) {
-        parked_ = true;
-        p->Park(gameObject());
-        return;
-    }
-    physics_ = nullptr;
-    parked_ = false;
-    if (p) p->Rebuild(gameObject());
+    PhysicsWorld::Disabled(gameObject(), physics_, parked_);
 }
 
 void Collider::Changed() {

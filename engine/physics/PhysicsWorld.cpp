@@ -342,6 +342,30 @@ void PhysicsWorld::Forget(GameObject& obj) {
     impl_->listDirty = true;
 }
 
+void PhysicsWorld::Enabled(GameObject& obj, PhysicsWorld*& physics, bool& parked) {
+    PhysicsWorld* p = obj.world().GetSystem<PhysicsWorld>();
+    if (parked && physics == p) {
+        parked = false;
+        p->Unpark(obj);
+        return;
+    }
+    parked = false;
+    physics = p;
+    if (physics) physics->Rebuild(obj);
+}
+
+void PhysicsWorld::Disabled(GameObject& obj, PhysicsWorld*& physics, bool& parked) {
+    PhysicsWorld* p = physics;
+    if (p && !obj.activeInHierarchy()) {
+        parked = true;
+        p->Park(obj);
+        return;
+    }
+    physics = nullptr;
+    parked = false;
+    if (p) p->Rebuild(obj);
+}
+
 void PhysicsWorld::Park(GameObject& obj) {
     auto it = impl_->entries.find(obj.handle().serial);
     if (it == impl_->entries.end() || it->second->parked) return;
@@ -1002,27 +1026,11 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    PhysicsWorld* p = world().GetSystem<PhysicsWorld>();
-    if (parked_ && physics_ == p) {
-        parked_ = false;
-        p->Unpark(gameObject());
-        return;
-    }
-    parked_ = false;
-    physics_ = p;
-    if (physics_) physics_->Rebuild(gameObject());
+    PhysicsWorld::Enabled(gameObject(), physics_, parked_);
 }
 
 void Rigidbody::OnDisable() {
-    PhysicsWorld* p = physics_;
-    if (p && !gameObject().activeInHierarchy()) {
-        parked_ = true;
-        p->Park(gameObject());
-        return;
-    }
-    physics_ = nullptr;
-    parked_ = false;
-    if (p) p->Rebuild(gameObject());
+    PhysicsWorld::Disabled(gameObject(), physics_, parked_);
 }
 
 void Rigidbody::Changed() {

@@ -117,6 +117,10 @@ class PhysicsWorld : public WorldSystem {
     // (pooled shots come and go every frame); a change made meanwhile rebuilds it.
     void Park(GameObject& obj);
     void Unpark(GameObject& obj);
+    // A collider's or body's OnEnable and OnDisable: its registration with the world's
+    // physics (`physics`, and `parked` while its object is switched off).
+    static void Enabled(GameObject& obj, PhysicsWorld*& physics, bool& parked);
+    static void Disabled(GameObject& obj, PhysicsWorld*& physics, bool& parked);
     void TeleportBody(Rigidbody& rb);
 
   private:

@@ -130,7 +130,9 @@ int main(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
-    engine::log::SetConsoleLevel(verbose ? spdlog::level::trace : spdlog::level::warn);
+    const spdlog::level::level_enum consoleLevel =
+        verbose ? spdlog::level::trace : spdlog::level::warn;
+    engine::log::SetConsoleLevel(consoleLevel);
 #ifdef VANTREL_HAS_DESKTOP
     if (!iconFile.empty()) {
         constexpr int kIconSize = 256;
@@ -195,7 +197,7 @@ int main(int argc, char** argv) {
     if (!moveSave) {
         engine::log::SetConsoleLevel(spdlog::level::off);
         const std::vector<std::string> broken = vantrel::content::CheckContent();
-        engine::log::SetConsoleLevel(spdlog::level::trace);
+        engine::log::SetConsoleLevel(consoleLevel);
         if (!broken.empty()) {
             std::cerr << "Cannot start: the content in " << vantrel::ContentDir().string()
                       << " has a broken table (nothing was saved or changed):\n";

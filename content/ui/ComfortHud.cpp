@@ -10,6 +10,7 @@
 #include "game/board/MergeAll.h"
 #include "game/core/DonotDestroy.h"
 #include "game/services/GameStats.h"
+#include "game/services/ScreenAdaptation.h"
 #include "game/services/SettingsApplier.h"
 #include "game/ui/AffordForecast.h"
 #include "game/ui/PauseControl.h"
@@ -31,18 +32,22 @@ constexpr int kComfortOrder = 15;
 // Over the panels too: while paused nothing under it can be pressed.
 constexpr int kPauseOrder = 25;
 
-// A widget anchored at the canvas's bottom-left corner, at pos (its centre), on the 720 x 1280
-// reference screen.
-GameObject* At(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 pos) {
-    GameObject* obj = kit::Widget(parent, name, size, pos);
-    obj->GetComponent<eui::RectTransform>()->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+// The HUD's way of holding a widget on any window shape: drawn on the 720 x 1280 reference
+// canvas, it keeps its distance from the horizontal centre and from the edge it belongs to.
+enum class Pin { Bottom, Middle, Top };
+
+GameObject* At(GameObject& parent, const std::string& name, glm::vec2 size, Pin pin,
+               glm::vec2 offset) {
+    GameObject* obj = kit::Widget(parent, name, size, offset);
+    const float y = pin == Pin::Bottom ? 0.0f : pin == Pin::Middle ? 0.5f : 1.0f;
+    obj->GetComponent<eui::RectTransform>()->SetAnchors({0.5f, y}, {0.5f, y});
     return obj;
 }
 
 eui::Button* Button(GameObject& parent, const eui::SpriteAtlas* atlas, const std::string& name,
-                    const std::string& sprite, glm::vec2 size, glm::vec2 pos,
+                    const std::string& sprite, glm::vec2 size, Pin pin, glm::vec2 offset,
                     const std::string& caption, int captionSize, std::function<void()> onClick) {
-    GameObject* obj = At(parent, name, size, pos);
+    GameObject* obj = At(parent, name, size, pin, offset);
     kit::Picture(*obj, atlas, sprite, true);
     if (!caption.empty()) kit::Label(*obj, "Text", size, {0, 0}, caption, captionSize);
     auto* button = obj->AddComponent<eui::Button>();
@@ -77,44 +82,49 @@ void BuildComfortHud(engine::World& world) {
     const eui::SpriteAtlas* sprites = atlas.get();
     world.Build([&] {
         GameObject* root = eui::CreateCanvas(world, "Comfort", kComfortOrder);
+        root->AddComponent<AdaptiveCanvas>();
         root->AddComponent<DonotDestroy>();
+        GameObject* top = kit::Widget(*root, "top", {720, 1280});
+        top->GetComponent<eui::RectTransform>()->StretchToParent();
+        top->AddComponent<BannerInset>();
         root->AddComponent<SettingsApplier>();
         root->AddComponent<GameStatsKeeper>();
         auto* pause = root->AddComponent<PauseControl>();
         BuildPauseScreen(world, *pause, sprites);
 
-        // Top corners, under the counters: settings on the left, pause on the right.
-        eui::Button* gear =
-            Button(*root, sprites, "settings", "button4", {84, 84}, {60, 1060}, "", 24, [] {
-                if (SpritesManager* panels = SpritesManager::instance.Get()) panels->Settings();
-            });
-        kit::Picture(*kit::Widget(gear->gameObject(), "icon", {60, 60}), sprites, "gear");
+        // Either side of the level strip: settings on the left, pause on the right.
+        eui::Button* gear = Button(*top, sprites, "settings", "button4", {72, 72}, Pin::Top,
+                                   {-310, -128}, "", 24, [] {
+                                       if (SpritesManager* panels = SpritesManager::instance.Get())
+                                           panels->Settings();
+                                   });
+        kit::Picture(*kit::Widget(gear->gameObject(), "icon", {54, 54}), sprites, "gear");
         eui::Button* pauseButton =
-            Button(*root, sprites, "pause", "button4", {84, 84}, {660, 1060}, "", 24, [] {
+            Button(*top, sprites, "pause", "button4", {72, 72}, Pin::Top, {310, -128}, "", 24, [] {
                 if (PauseControl* p = PauseControl::instance.Get()) p->Toggle();
             });
-        kit::Picture(*kit::Widget(pauseButton->gameObject(), "icon", {52, 52}), sprites, "pause");
+        kit::Picture(*kit::Widget(pauseButton->gameObject(), "icon", {46, 46}), sprites, "pause");
 
         auto* merge = root->AddComponent<MergeAll>();
-        merge->button =
-            Button(*root, sprites, "mergeAll", "button2", {110, 90}, {660, 660}, "", 22, [] {
-                if (MergeAll* m = MergeAll::instance.Get()) m->Press();
-            });
+        merge->button = Button(*root, sprites, "mergeAll", "button2", {110, 90}, Pin::Middle,
+                               {300, 20}, "", 22, [] {
+                                   if (MergeAll* m = MergeAll::instance.Get()) m->Press();
+                               });
         merge->label =
             kit::Label(merge->button->gameObject(), "Text", {110, 40}, {0, 0}, "MERGE ALL", 17);
 
         // Above the sell area, which shows only while a weapon is dragged.
         auto* undo = root->AddComponent<SaleUndo>();
-        eui::Button* undoButton =
-            Button(*root, sprites, "undo", "button3", {150, 64}, {100, 215}, "", 24, [] {
-                if (SaleUndo* u = SaleUndo::instance.Get()) u->Undo();
-            });
+        eui::Button* undoButton = Button(*root, sprites, "undo", "button3", {150, 64}, Pin::Bottom,
+                                         {-260, 215}, "", 24, [] {
+                                             if (SaleUndo* u = SaleUndo::instance.Get()) u->Undo();
+                                         });
         undo->label = kit::Label(undoButton->gameObject(), "Text", {150, 50}, {0, 0}, "UNDO", 26);
         undo->button = undoButton->gameObject().ref();
 
         // Over the buy button's top edge: how long until the offered weapon is affordable.
         auto* forecast = root->AddComponent<AffordForecast>();
-        GameObject* wait = At(*root, "buyWait", {240, 36}, {360, 195});
+        GameObject* wait = At(*root, "buyWait", {240, 36}, Pin::Bottom, {0, 195});
         forecast->label = kit::Label(*wait, "Text", {240, 36}, {0, 0}, "", 24);
     });
 }

@@ -473,7 +473,7 @@ TEST_F(HeadlessRun, ExportAndImportCarryProgressToAnotherDataFolder) {
 TEST_F(HeadlessRun, SettingsSetByScriptSurviveARestartAndPPauses) {
     // The music slider runs from x 90 to 450 at y 320: a press at 180 is a quarter.
     Write("settings.jsonl",
-          "{\"t\": 2.0, \"click\": \"Comfort/settings\"}\n"
+          "{\"t\": 2.0, \"click\": \"Comfort/top/settings\"}\n"
           "{\"t\": 2.5, \"press\": [180, 320]}\n"
           "{\"t\": 2.6, \"release\": [180, 320]}\n"
           "{\"t\": 3.0, \"click\": \"SpritesManager/Settings/bg/music/mute\"}\n"
@@ -502,4 +502,13 @@ TEST_F(HeadlessRun, VersionPrintsTheVersion) {
     const int status = std::system((kGame + " --version > " + Dir("v.txt")).c_str());
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Read(Dir("v.txt")).rfind("vantrel ", 0), 0u) << Read(Dir("v.txt"));
+}
+
+TEST_F(HeadlessRun, TheConsoleShowsTheDevelopmentLogOnlyWhenVerbose) {
+    for (const bool verbose : {false, true}) {
+        ASSERT_EQ(Run("--run-for 1 --data-dir " + Dir("v") + " --config-dir " + Dir("v") +
+                      (verbose ? " --verbose" : "")),
+                  0);
+        EXPECT_EQ(printed.find("Scene 'start' loaded") != std::string::npos, verbose) << printed;
+    }
 }

@@ -166,5 +166,18 @@ TEST(Pause, AHiddenWindowPausesOnlyWhenThePlayerAskedForIt) {
     }
 }
 
+TEST(AdvertForGold, NoAdvertYetKeepsTheOfferOpenWithoutItsWait) {
+    GameWorld g;
+    g.Start([] {
+        Prefs::SetGuide(3);
+        Prefs::SetUserJB(GoldCount(0.0f, 0));
+    });
+    // The adverts are still loading this early in the run.
+    g.hud().AdsBuyWeaponJB();
+    EXPECT_EQ(g.hud().BuyWeaponAdsType, 2);
+    EXPECT_FALSE(g.hud().IsInvoking("ResatAdsBuyWeapon"));
+    EXPECT_EQ(engine::ui::CurrentToast(g.world), "No advert right now: the offer stays open");
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -1,12 +1,16 @@
 // The desktop notification scheduler: delivery while the game runs, the pending file across
 // runs, and the notification service missing.
 #include "engine/core/Log.h"
+#include "engine/core/PlayerSettings.h"
 #include "engine/core/World.h"
 #include "engine/notify/DesktopNotifier.h"
 #include "engine/notify/Notifier.h"
+#include "game/core/DateTimeTicks.h"
+#include "game/core/GameFunc.h"
 #include "game/services/NotificationManger.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -161,6 +165,35 @@ TEST(NotificationSystem, AWorldWithoutADataDirectoryRecordsItsNotifications) {
     ASSERT_NE(recording, nullptr);
     ASSERT_NE(recording->Pending(3), nullptr);
     EXPECT_DOUBLE_EQ(recording->Pending(3)->afterSec, 295.0);
+}
+
+TEST(NotificationSystem, ThePlayersSettingsSilenceOrMoveATaskNotification) {
+    // 21:50 on 2026-12-24; a task ending in 30 min would land at 22:20.
+    const int64_t now = 639336672000000000 + (21 * 60 + 50) * 60 * kTicksPerSecond;
+    const struct {
+        bool notifications, quietHours;
+        std::optional<double> afterSec;
+    } cases[] = {{true, false, 1800.0}, {true, true, (10 * 60 + 10) * 60.0}, {false, true, {}}};
+    for (const auto& c : cases) {
+        engine::World world;
+        GameFunc::SetFixedNowTicks(now);
+        engine::PlayerChoices choices;
+        choices.notifications = c.notifications;
+        choices.quietHours = c.quietHours;  // 22:00 to 08:00 by default
+        engine::PlayerSettings::Of(world).Set(choices);
+        world.CreateObject("Notifications")->AddComponent<NotificationManger>();
+        world.Step(0.02f);
+        NotificationManger::instance.Get()->TaskNotification(1800);
+        auto* recording = dynamic_cast<engine::RecordingNotifier*>(
+            &world.GetSystem<engine::NotificationSystem>()->notifier());
+        ASSERT_NE(recording, nullptr);
+        const auto* pending = recording->Pending(3);
+        EXPECT_EQ(pending != nullptr, c.afterSec.has_value());
+        if (pending && c.afterSec) {
+            EXPECT_DOUBLE_EQ(pending->afterSec, *c.afterSec);
+        }
+        GameFunc::SetFixedNowTicks(std::nullopt);
+    }
 }
 
 }  // namespace

@@ -272,10 +272,12 @@ void BuildWeaponModel(engine::World& world, GameObject& root, int tuXiang) {
     BuildGun(world, *gun, tuXiang);
     // One pip per step at the stand's front edge: the level within the family.
     const int pips = WeaponStep(tuXiang) + 1;
+    // Small tipped cubes: a sphere costs fifty times the triangles of a box, and a full board
+    // shows fifty pips.
     for (int i = 0; i < pips; ++i)
-        Ball(world, *board, kGold,
-             {(static_cast<float>(i) - (pips - 1) * 0.5f) * 0.2f, 0.1f, -0.55f}, vec3(0.15f),
-             false);
+        Part(world, *board, MeshShape::Box, kGold,
+             {(static_cast<float>(i) - (pips - 1) * 0.5f) * 0.2f, 0.1f, -0.55f}, vec3(0.11f),
+             {0.0f, 45.0f, 0.0f}, false);
     // The board form is what a merge slot shows.
     held->SetActive(false);
 }
@@ -293,8 +295,8 @@ void BuildSoldierBody(engine::World& world, GameObject& root, vec4 uniform) {
     const vec3 gripHand(0.25f, 1.1f, 0.35f), frontHand(0.1f, 1.08f, 0.62f);
     Limb(world, root, uniform, {0.27f, 1.28f, 0.0f}, gripHand, 0.13f);
     Limb(world, root, uniform, {-0.27f, 1.28f, 0.0f}, frontHand, 0.13f);
-    Ball(world, root, kSkin, gripHand, vec3(0.12f));
-    Ball(world, root, kSkin, frontHand, vec3(0.12f));
+    Block(world, root, kSkin, gripHand, vec3(0.11f));
+    Block(world, root, kSkin, frontHand, vec3(0.11f));
 }
 
 }  // namespace vantrel::content

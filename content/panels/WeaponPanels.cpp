@@ -75,8 +75,9 @@ std::shared_ptr<eui::SpriteAtlas> Sprites(engine::World& world) {
     return kit::LoadAtlas(world, "Sprites");
 }
 
-// One arsenal row: icon and level, name and bars, and the buy button with the advert button
-// and the lock mark over it.
+// One arsenal row: icon and level, name and bars, and on the right the buy button with the
+// advert button above it (an advert row can be paid either way, so neither hides the other)
+// and the lock mark over the buy button.
 GameObject* ArsenalRow(GameObject& parent, const eui::SpriteAtlas* sprites) {
     GameObject* row = Widget(parent, "item", {620, 130});
     Picture(*row, sprites, "panel");
@@ -89,19 +90,19 @@ GameObject* ArsenalRow(GameObject& parent, const eui::SpriteAtlas* sprites) {
     item->atkJD = Bar("atk", *row, {-20, -2}, "ATK", kAtkColour);
     item->spdJD = Bar("spd", *row, {-20, -36}, "SPD", kSpdColour);
 
-    item->buyButton = Press(*row, "buy", sprites, "button3", {180, 90}, {205, 0}, "", 30);
+    item->buyButton = Press(*row, "buy", sprites, "button3", {180, 64}, {205, -30}, "", 30);
     GameObject& buy = item->buyButton->gameObject();
     item->buttonImage = buy.GetComponent<eui::Image>();
     item->currency = PictureAt(buy, "currency", {40, 40}, {-60, 0}, sprites, "m_jinbi");
     item->currencyNum = Label(buy, "num", {120, 40}, {20, 0}, "", 24);
     item->waitText = Label(*row, "wait", {180, 24}, {205, -55}, "", 18);
 
-    item->adsButton = Press(*row, "ads", sprites, "button3", {180, 90}, {205, 0}, "FREE", 30);
+    item->adsButton = Press(*row, "ads", sprites, "button3", {180, 56}, {205, 33}, "FREE", 26);
     kit::VideoMark(*item->adsButton.Get(), sprites);
     item->ads = item->adsButton->gameObject().ref();
     item->ads.Get()->SetActive(false);
 
-    GameObject* lock = Widget(*row, "no", {180, 90}, {205, 0});
+    GameObject* lock = Widget(*row, "no", {180, 64}, {205, -30});
     Picture(*lock, sprites, "button4");
     PictureAt(*lock, "lock", {50, 50}, {0, 0}, sprites, "lock");
     item->no = lock->ref();

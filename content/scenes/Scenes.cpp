@@ -5,6 +5,9 @@
 #include "content/ui/ComfortHud.h"
 #include "content/ui/FeedbackContent.h"
 #include "content/ui/HudContent.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/core/DonotDestroy.h"
 #include "game/services/AppFlyerServer.h"
@@ -28,9 +31,22 @@ void BuildStartScene(engine::World& world) {
     BuildHud(world);
     BuildFeedback(world);
     BuildComfortHud(world);
-    AudioManager::Instance();
+    BuildMusic(world);
     EffectManager::Instance();
     BuildServices(world);
+}
+
+void BuildMusic(engine::World& world) {
+    // The music source is the audio manager's child "BGM": it lives as long as the manager,
+    // so the music carries on through every level scene.
+    AudioManager& audio = AudioManager::Instance();
+    if (audio.gameObject().Find("BGM")) return;
+    engine::GameObject* bgm = world.CreateObject("BGM", &audio.gameObject());
+    auto* music = bgm->AddComponent<engine::AudioSource>();
+    music->loop = true;
+    music->playOnAwake = true;
+    music->clip = world.resources().Load<engine::AudioClip>("Audio/bgm");
+    if (music->clip) music->Play();
 }
 
 void BuildServices(engine::World& world) {

@@ -59,6 +59,7 @@ struct DesktopApp::Impl {
     std::filesystem::path settingsFile;
     bool settingsDirty = false;
     double settingsChangedAt = 0.0;
+    double sizeEventsFrom = 0.0;  // size changes of a fullscreen switch are not the player's
     AdPressFilter pointer;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
@@ -96,6 +97,15 @@ struct DesktopApp::Impl {
         if (SDL_SetWindowFullscreen(window,
                                     settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
             log::Error().error("fullscreen: {}", SDL_GetError());
+        if (!settings.fullscreen) {
+            // Back to the saved window: without this a window manager (or none) may leave the
+            // window at the monitor's size, and the size events that follow would save it.
+            SDL_SetWindowSize(window, settings.windowWidth, settings.windowHeight);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+        sizeEventsFrom = static_cast<double>(SDL_GetPerformanceCounter()) /
+                             static_cast<double>(SDL_GetPerformanceFrequency()) +
+                         kSettingsSettleSec;
         SaveSettingsNow();
     }
 
@@ -157,6 +167,7 @@ struct DesktopApp::Impl {
                 }
                 world.input().SetWindowHidden(minimised || !focused);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !settings.fullscreen &&
+                    now >= sizeEventsFrom &&
                     (e.window.data1 != settings.windowWidth ||
                      e.window.data2 != settings.windowHeight) &&
                     !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
@@ -178,6 +189,19 @@ struct DesktopApp::Impl {
                         pointer.Press(world, p);
                     else
                         pointer.Release(world, p);
+                }
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+                {
+                    int x = 0, y = 0;
+                    SDL_GetMouseState(&x, &y);
+                    const float notches = static_cast<float>(
+                        e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+                    world.input().QueueScroll(
+                        WindowToScreen({static_cast<float>(x), static_cast<float>(y)}, WindowSize(),
+                                       screen),
+                        notches);
                 }
                 break;
             case SDL_MOUSEMOTION:

@@ -28,6 +28,8 @@ void Input::BeginFrame() {
             case EventKind::KeyUp:
                 keysHeld_.erase(e.key);
                 break;
+            case EventKind::Scroll:  // for the UI alone; the pointer stays where it is
+                break;
         }
     }
 }

@@ -11,17 +11,19 @@ namespace engine {
 
 class Input {
   public:
-    enum class EventKind { Press, Move, Release, KeyDown, KeyUp };
+    enum class EventKind { Press, Move, Release, KeyDown, KeyUp, Scroll };
     struct Event {
         EventKind kind;
         glm::vec2 position{0.0f};  // screen pixels, origin bottom-left
         std::string key;
+        float wheel = 0.0f;  // Scroll: notches of the wheel, positive away from the player
     };
 
     void Queue(Event e) { queued_.push_back(std::move(e)); }
     void QueuePress(glm::vec2 p) { Queue({EventKind::Press, p, {}}); }
     void QueueMove(glm::vec2 p) { Queue({EventKind::Move, p, {}}); }
     void QueueRelease(glm::vec2 p) { Queue({EventKind::Release, p, {}}); }
+    void QueueScroll(glm::vec2 p, float notches) { Queue({EventKind::Scroll, p, {}, notches}); }
     void QueueKey(const std::string& key) {
         Queue({EventKind::KeyDown, {}, key});
         Queue({EventKind::KeyUp, {}, key});

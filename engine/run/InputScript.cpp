@@ -98,6 +98,11 @@ bool ParseInputScript(std::istream& in, std::vector<ScriptEvent>& out, ScriptErr
                     "\"drag\" needs {\"from\": N, \"to\": M} or {\"from\": N, \"toWidget\": PATH}, "
                     "N and M slot numbers from 1");
             if (toWidget) e.text = v["toWidget"].get<std::string>();
+        } else if (j.contains("scroll")) {
+            e.kind = ScriptEvent::Kind::Scroll;
+            if (!ReadPoint(j["scroll"], e.point) || !j.contains("by") || !j["by"].is_number())
+                return fail("\"scroll\" needs [x, y] and \"by\": notches");
+            e.wheel = j["by"].get<float>();
         } else if (j.contains("click")) {
             e.kind = ScriptEvent::Kind::Click;
             if (!j["click"].is_string()) return fail("\"click\" needs an object path");
@@ -108,7 +113,7 @@ bool ParseInputScript(std::istream& in, std::vector<ScriptEvent>& out, ScriptErr
             e.text = j["key"].get<std::string>();
             if (!IsKeyName(e.text)) return fail("unknown key name " + log::Quote(e.text));
         } else {
-            return fail("no event: expected press, move, release, tap, drag, click or key");
+            return fail("no event: expected press, move, release, tap, drag, click, scroll or key");
         }
         out.push_back(std::move(e));
     }
@@ -138,6 +143,14 @@ void ScriptPlayer::Expand(World& world, const ScriptEvent& e) {
             pending_.push_back({e.t, static_cast<int>(k), ReferenceToScreen(world, e.point), {}});
             break;
         }
+        case ScriptEvent::Kind::Scroll:
+            pending_.push_back({e.t,
+                                static_cast<int>(K::Scroll),
+                                ReferenceToScreen(world, e.point),
+                                {},
+                                {},
+                                e.wheel});
+            break;
         case ScriptEvent::Kind::Key:
             pending_.push_back({e.t, static_cast<int>(K::KeyDown), {}, e.text});
             pending_.push_back({e.t, static_cast<int>(K::KeyUp), {}, e.text});
@@ -204,7 +217,7 @@ void ScriptPlayer::BeforeFrame(World& world) {
                 log::Error().error("Script at t={}: no widget \"{}\" to drag onto", r.t, r.widget);
             if (p) point = *p;
         }
-        world.input().Queue({kind, point, r.key});
+        world.input().Queue({kind, point, r.key, r.wheel});
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(used));
 }
@@ -233,6 +246,10 @@ void ScriptRecorder::AfterInput(const World& world) {
                 break;
             case Input::EventKind::KeyUp:
                 continue;
+            case Input::EventKind::Scroll:
+                j["scroll"] = point;
+                j["by"] = e.wheel;
+                break;
         }
         out_ << j.dump() << '\n';
     }

@@ -23,13 +23,14 @@ namespace engine {
 class World;
 
 struct ScriptEvent {
-    enum class Kind { Press, Move, Release, Key, Tap, Drag, Click };
+    enum class Kind { Press, Move, Release, Key, Tap, Drag, Click, Scroll };
     double t = 0.0;
     Kind kind = Kind::Press;
     glm::vec2 point{0.0f};  // reference-screen pixels, top-left origin
     int slot = 0, from = 0, to = 0;
-    std::string text;  // key name, widget path, or a drag's target widget
-    int line = 0;      // in the script it came from
+    std::string text;    // key name, widget path, or a drag's target widget
+    float wheel = 0.0f;  // Scroll: notches, positive away from the player
+    int line = 0;        // in the script it came from
 };
 
 struct ScriptError {
@@ -64,6 +65,7 @@ class ScriptPlayer {
         glm::vec2 point;
         std::string key;
         std::string widget;  // when set, the point is the widget's, found as the event plays
+        float wheel = 0.0f;
     };
     void Expand(World& world, const ScriptEvent& e);
 

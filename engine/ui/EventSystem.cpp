@@ -106,6 +106,10 @@ void EventSystem::BeginFrame() {
                 break;
             case Input::EventKind::KeyUp:
                 break;
+            case Input::EventKind::Scroll:
+                if (PointerTarget* t = FindTarget(TopHit(e.position), true))
+                    world_.SafeCall(*t, "OnScroll", [&] { t->OnScroll(e.wheel); });
+                break;
         }
     }
     RefreshTints();

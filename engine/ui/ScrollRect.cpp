@@ -41,6 +41,17 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
     Notify();
 }
 
+void ScrollRect::OnScroll(float notches) {
+    RectTransform* c = content.Get();
+    if (!c || notches == 0.0f) return;
+    if (vertical)
+        c->anchoredPosition.y -= notches * wheelStep;
+    else if (horizontal)
+        c->anchoredPosition.x += notches * wheelStep;
+    ClampContent();
+    Notify();
+}
+
 bool ScrollRect::ClampContent() {
     RectTransform* c = content.Get();
     if (!c) return false;

@@ -19,9 +19,14 @@ class ScrollRect : public PointerTarget {
     bool vertical = true;
     UiEvent<glm::vec2> onValueChanged;  // normalized position
 
+    // How far one notch of the mouse wheel moves the content, in the viewport's units.
+    float wheelStep = 80.0f;
+
     bool WantsDrag() const override { return true; }
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
+    // Wheel away from the player shows what lies above (or to the left).
+    void OnScroll(float notches) override;
 
     // 1 shows the top of the content, 0 its bottom.
     float verticalNormalizedPosition() const;

@@ -28,6 +28,8 @@ class PointerTarget : public engine::Component {
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+    // The mouse wheel over this target (or a child without a drag target of its own).
+    virtual void OnScroll(float /*notches*/) {}
     // Keys typed while this target has the focus (an input field).
     virtual void OnKey(const std::string&) {}
     virtual void OnFocusLost() {}

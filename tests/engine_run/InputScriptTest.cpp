@@ -35,6 +35,7 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirNumber) {
         {"{\"t\": 1, \"press\": [1e30, 2]}\n", 1, "\"press\" needs [x, y]"},
         {"{\"t\": 1, \"key\": \"Escpae\"}\n", 1, "unknown key name \"Escpae\""},
         {"{\"t\": 1, \"key\": \"\"}\n", 1, "unknown key name"},
+        {"{\"t\": 1, \"scroll\": [1, 2]}\n", 1, "\"scroll\" needs [x, y] and \"by\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -104,6 +105,12 @@ TEST(InputScript, TapAndDragBecomePressMoveReleaseOnSeparateFrames) {
 TEST(InputScript, ARecordingReplaysTheSameInputOnTheSameFrames) {
     std::ostringstream recorded;
     std::vector<std::pair<int64_t, glm::vec2>> original, replayed;
+    std::vector<std::pair<int64_t, float>> wheel, wheelReplayed;
+    auto wheelOf = [](World& world, std::vector<std::pair<int64_t, float>>& out) {
+        for (const Input::Event& e : world.input().FrameEvents())
+            if (e.kind == Input::EventKind::Scroll)
+                out.emplace_back(world.time().frameCount, e.wheel);
+    };
     {
         World world;
         ScriptRecorder recorder(recorded);
@@ -111,12 +118,15 @@ TEST(InputScript, ARecordingReplaysTheSameInputOnTheSameFrames) {
             if (i == 5) world.input().QueuePress({100.0f, 200.0f});
             if (i == 9) world.input().QueueMove({150.0f, 250.0f});
             if (i == 12) world.input().QueueRelease({160.0f, 260.0f});
+            if (i == 20) world.input().QueueScroll({300.0f, 400.0f}, -2.0f);
             world.Step(1.0f / 45.0f);
             recorder.AfterInput(world);
             if (world.input().PointerDown() || world.input().PointerUp())
                 original.emplace_back(world.time().frameCount, world.input().PointerPosition());
+            wheelOf(world, wheel);
         }
     }
+    ASSERT_EQ(wheel.size(), 1u);
     World world;
     std::istringstream in(recorded.str());
     std::vector<ScriptEvent> events;
@@ -128,7 +138,9 @@ TEST(InputScript, ARecordingReplaysTheSameInputOnTheSameFrames) {
         world.Step(1.0f / 45.0f);
         if (world.input().PointerDown() || world.input().PointerUp())
             replayed.emplace_back(world.time().frameCount, world.input().PointerPosition());
+        wheelOf(world, wheelReplayed);
     }
+    EXPECT_EQ(wheelReplayed, wheel);
     ASSERT_EQ(replayed.size(), original.size());
     for (size_t i = 0; i < original.size(); ++i) {
         EXPECT_EQ(replayed[i].first, original[i].first);

@@ -2,12 +2,15 @@
 // airdrop interval, panels not yet in the game.
 #include "GameFixture.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "game/services/AudioManager.h"
 #include "game/ui/KTXMove.h"
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -39,6 +42,27 @@ TEST(StartUp, FirstSceneByLevel) {
     GameWorld g;
     g.Start([] { Prefs::SetUserLevel(12); });
     EXPECT_EQ(g.world.ActiveScene(), "2");
+}
+
+TEST(StartUp, TheMusicLoopsThroughTheSceneLoadsAndFollowsItsVolume) {
+    GameWorld g;
+    g.Start([] { Prefs::SetGuide(3); });
+    ASSERT_EQ(g.world.ActiveScene(), "0");
+    AudioManager& audio = AudioManager::Instance();
+    engine::AudioSource* music = audio.bgm.Get();
+    ASSERT_NE(music, nullptr) << "no music source under the audio manager";
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->loop);
+    const auto& played = engine::AudioSystem::Of(g.world).recorder()->played();
+    EXPECT_EQ(std::count_if(played.begin(), played.end(),
+                            [](const auto& p) { return p.clip == "bgm" && p.loop; }),
+              1);
+    audio.SetBgmVolume(0.25f);
+    EXPECT_FLOAT_EQ(music->volume(), 0.25f);
+    g.world.LoadScene("1");
+    g.Run(0.2f);
+    ASSERT_EQ(audio.bgm.Get(), music);
+    EXPECT_TRUE(music->isPlaying());
 }
 
 TEST(WeaponPrices, AnUpdateRebuildsPricesFromTheCounts) {

@@ -2,7 +2,11 @@
 #include "PanelFixture.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toast.h"
 #include "game/core/EventConfig.h"
 #include "game/core/EventManager.h"
@@ -232,6 +236,68 @@ TEST(ArsenalBuy, DiamondBuysRaiseTheGoldPriceEachTimeAndShortDiamondsOpenTheStor
     EXPECT_EQ(Prefs::UserZS(), cost - 1);
     EXPECT_EQ(Prefs::GetWeaponGoldCount(lv), 3);
     EXPECT_EQ(g.Slot(4).box.Get(), nullptr);
+}
+
+TEST(ArsenalBuy, AnAdvertRowTakesATapOnEitherOfItsTwoButtons) {
+    ArsenalGame g;
+    g.Start([] {
+        Prefs::SetUserWeaponLevel(12);
+        Prefs::SetUserZS(1000);
+    });
+    const ZuanShiQiang& q = GameAllData::Instance().GetZuanShiQiangData().at(12);
+    ASSERT_GT(q.ADS, q.JinBi) << "the table has an advert row at best level 12";
+    const int lv = q.JinBi + 1;
+    ArsenalSprite& panel = g.Open();
+    g.Run(0.5f);  // popped in
+    ArsenalItemData* row = g.Row(panel, lv);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->buyType, ArsenalItemData::Advert);
+    engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+    engine::ui::UpdateLayout(g.world);
+    auto hitUnder = [&](engine::GameObject& button) {
+        const glm::vec2 at = button.GetComponent<engine::ui::RectTransform>()->screenCenter();
+        for (engine::GameObject* o = events->FirstHitAt(at); o; o = o->transform().parent())
+            if (o == &button) return true;
+        return false;
+    };
+    EXPECT_TRUE(hitUnder(row->buyButton->gameObject())) << "the diamond button is covered";
+    EXPECT_TRUE(hitUnder(row->adsButton->gameObject()));
+
+    // Pressed with the pointer, the diamond button pays diamonds for an advert-kind box.
+    const glm::vec2 at =
+        row->buyButton->gameObject().GetComponent<engine::ui::RectTransform>()->screenCenter();
+    g.world.input().QueuePress(at);
+    g.Run(kFrame);
+    g.world.input().QueueRelease(at);
+    g.Run(kFrame);
+    EXPECT_EQ(Prefs::UserZS(), 1000 - PanelGame::Row(lv).ZuanShGouMai);
+    EXPECT_EQ(g.Slot(1).boxLv, 3);
+}
+
+TEST(ArsenalPanel, TheMouseWheelScrollsTheListAndStopsAtItsEnds) {
+    ArsenalGame g;
+    g.Start([] { Prefs::SetUserWeaponLevel(12); });  // opens on row 6
+    ArsenalSprite& panel = g.Open();
+    g.Run(0.5f);
+    engine::ui::ScrollRect* scroll =
+        panel.mList->gameObject().GetComponent<engine::ui::ScrollRect>();
+    engine::ui::UpdateLayout(g.world);
+    const glm::vec2 over =
+        panel.mList->gameObject().GetComponent<engine::ui::RectTransform>()->screenCenter();
+    auto wheel = [&](float notches) {
+        g.world.input().QueueScroll(over, notches);
+        g.Run(kFrame);
+        return scroll->verticalNormalizedPosition();
+    };
+    const float start = scroll->verticalNormalizedPosition();
+    ASSERT_LT(start, 1.0f);
+    const float down = wheel(-1.0f);  // towards the player: further down the list
+    EXPECT_LT(down, start);
+    EXPECT_GT(wheel(1.0f), down);
+    float top = 0.0f;
+    for (int i = 0; i < 40; ++i) top = wheel(3.0f);
+    EXPECT_FLOAT_EQ(top, 1.0f);
+    EXPECT_EQ(panel.mList->RowAt(0) != nullptr, true) << "the first row is shown at the top";
 }
 
 TEST(ArsenalPanel, ListensWhileOpenAndStopsWhenClosed) {

@@ -248,6 +248,7 @@ TEST(ArsenalBuy, AnAdvertRowTakesATapOnEitherOfItsTwoButtons) {
     ASSERT_GT(q.ADS, q.JinBi) << "the table has an advert row at best level 12";
     const int lv = q.JinBi + 1;
     ArsenalSprite& panel = g.Open();
+    panel.mList->ScrollToRow(lv - 1);
     g.Run(0.5f);  // popped in
     ArsenalItemData* row = g.Row(panel, lv);
     ASSERT_NE(row, nullptr);

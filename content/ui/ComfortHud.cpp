@@ -32,22 +32,12 @@ constexpr int kComfortOrder = 15;
 // Over the panels too: while paused nothing under it can be pressed.
 constexpr int kPauseOrder = 25;
 
-// The HUD's way of holding a widget on any window shape: drawn on the 720 x 1280 reference
-// canvas, it keeps its distance from the horizontal centre and from the edge it belongs to.
-enum class Pin { Bottom, Middle, Top };
-
-GameObject* At(GameObject& parent, const std::string& name, glm::vec2 size, Pin pin,
-               glm::vec2 offset) {
-    GameObject* obj = kit::Widget(parent, name, size, offset);
-    const float y = pin == Pin::Bottom ? 0.0f : pin == Pin::Middle ? 0.5f : 1.0f;
-    obj->GetComponent<eui::RectTransform>()->SetAnchors({0.5f, y}, {0.5f, y});
-    return obj;
-}
+using kit::Pin;
 
 eui::Button* Button(GameObject& parent, const eui::SpriteAtlas* atlas, const std::string& name,
                     const std::string& sprite, glm::vec2 size, Pin pin, glm::vec2 offset,
                     const std::string& caption, int captionSize, std::function<void()> onClick) {
-    GameObject* obj = At(parent, name, size, pin, offset);
+    GameObject* obj = kit::Pinned(parent, name, size, pin, offset);
     kit::Picture(*obj, atlas, sprite, true);
     if (!caption.empty()) kit::Label(*obj, "Text", size, {0, 0}, caption, captionSize);
     auto* button = obj->AddComponent<eui::Button>();
@@ -56,7 +46,7 @@ eui::Button* Button(GameObject& parent, const eui::SpriteAtlas* atlas, const std
 }
 
 void BuildPauseScreen(engine::World& world, PauseControl& pause, const eui::SpriteAtlas* atlas) {
-    GameObject* canvas = eui::CreateCanvas(world, "PauseScreen", kPauseOrder);
+    GameObject* canvas = kit::AdaptedCanvas(world, "PauseScreen", kPauseOrder);
     canvas->AddComponent<DonotDestroy>();
     GameObject* dim = kit::Widget(*canvas, "dim", {720, 1280});
     dim->GetComponent<eui::RectTransform>()->StretchToParent();
@@ -81,12 +71,9 @@ void BuildComfortHud(engine::World& world) {
     const auto atlas = kit::LoadAtlas(world, "Sprites");
     const eui::SpriteAtlas* sprites = atlas.get();
     world.Build([&] {
-        GameObject* root = eui::CreateCanvas(world, "Comfort", kComfortOrder);
-        root->AddComponent<AdaptiveCanvas>();
+        GameObject* top = nullptr;
+        GameObject* root = kit::AdaptedCanvas(world, "Comfort", kComfortOrder, &top);
         root->AddComponent<DonotDestroy>();
-        GameObject* top = kit::Widget(*root, "top", {720, 1280});
-        top->GetComponent<eui::RectTransform>()->StretchToParent();
-        top->AddComponent<BannerInset>();
         root->AddComponent<SettingsApplier>();
         root->AddComponent<GameStatsKeeper>();
         auto* pause = root->AddComponent<PauseControl>();
@@ -124,7 +111,7 @@ void BuildComfortHud(engine::World& world) {
 
         // Over the buy button's top edge: how long until the offered weapon is affordable.
         auto* forecast = root->AddComponent<AffordForecast>();
-        GameObject* wait = At(*root, "buyWait", {240, 36}, Pin::Bottom, {0, 195});
+        GameObject* wait = kit::Pinned(*root, "buyWait", {240, 36}, Pin::Bottom, {0, 195});
         forecast->label = kit::Label(*wait, "Text", {240, 36}, {0, 0}, "", 24);
     });
 }

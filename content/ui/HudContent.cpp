@@ -19,7 +19,6 @@
 #include "engine/ui/Widgets.h"
 #include "game/board/CombineController.h"
 #include "game/core/DonotDestroy.h"
-#include "game/services/ScreenAdaptation.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/GameSprite.h"
 #include "game/ui/JinBiJump.h"
@@ -57,21 +56,6 @@ GameObject* At(engine::World& world, const std::string& name, GameObject& parent
     return obj;
 }
 
-// Where a widget is held on its parent: the layout is drawn on the 720 x 1280 reference
-// canvas, and each widget keeps its distance from the parent's horizontal centre and from the
-// edge it belongs to, so the screen keeps together on any window shape (a wide one gets empty
-// room at the sides, a tall one more road in the middle).
-enum class Pin { Bottom, Middle, Top };
-
-GameObject* Pinned(engine::World& world, const std::string& name, GameObject& parent,
-                   glm::vec2 size, Pin pin, glm::vec2 offset) {
-    GameObject* obj = eui::CreateWidget(world, name, &parent, size, offset);
-    const float y = pin == Pin::Bottom ? 0.0f : pin == Pin::Middle ? 0.5f : 1.0f;
-    obj->GetComponent<eui::RectTransform>()->SetAnchors({0.5f, y}, {0.5f, y});
-    obj->SetLayer(kUiLayer);
-    return obj;
-}
-
 GameObject* Stretch(engine::World& world, const std::string& name, GameObject& parent) {
     GameObject* obj = eui::CreateWidget(world, name, &parent);
     obj->GetComponent<eui::RectTransform>()->StretchToParent();
@@ -81,18 +65,16 @@ GameObject* Stretch(engine::World& world, const std::string& name, GameObject& p
 
 using kit::Label;
 using kit::Picture;
+using kit::Pin;
 
-// A canvas that follows the window's shape, with a container "top" under the advert banner's
-// strip for what sits along the top edge.
+GameObject* Pinned(engine::World&, const std::string& name, GameObject& parent, glm::vec2 size,
+                   Pin pin, glm::vec2 offset) {
+    return kit::Pinned(parent, name, size, pin, offset);
+}
+
 GameObject* AdaptedCanvas(engine::World& world, const std::string& name, int order,
                           GameObject** top) {
-    GameObject* root = eui::CreateCanvas(world, name, order);
-    root->AddComponent<AdaptiveCanvas>();
-    if (top) {
-        *top = Stretch(world, "top", *root);
-        (*top)->AddComponent<BannerInset>();
-    }
-    return root;
+    return kit::AdaptedCanvas(world, name, order, top);
 }
 
 eui::Button* MakeButton(GameObject& obj, const eui::SpriteAtlas* atlas, const std::string& sprite,
@@ -347,9 +329,9 @@ void BuildHud(engine::World& world) {
         GameObject* fire = Pinned(world, "fire", *dowm, {110, 90}, Pin::Middle, {300, 140});
         MakeButton(*fire, sprites, "button2", OnHud([](GameSprite& h) { h.UpFire(); }));
         Label(*fire, "Text", {110, 40}, {0, 0}, "SPEED", 22);
-        // The speed-up countdown just above the buy button.
+        // The speed-up countdown under its button.
         GameObject* fireTimeObj =
-            Pinned(world, "timeUpFire", *dowm, {200, 30}, Pin::Bottom, {0, 192});
+            Pinned(world, "timeUpFire", *dowm, {160, 30}, Pin::Middle, {300, 80});
         auto* fireTime = fireTimeObj->AddComponent<eui::Text>();
         fireTime->SetFontSize(22);
         fireTime->SetRaycastTarget(false);

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/services/ScreenAdaptation.h"
 
 #include <utility>
 
@@ -17,6 +18,26 @@ GameObject* Widget(GameObject& parent, const std::string& name, glm::vec2 size, 
     GameObject* obj = eui::CreateWidget(parent.world(), name, &parent, size, pos);
     obj->SetLayer(kUiLayer);
     return obj;
+}
+
+GameObject* Pinned(GameObject& parent, const std::string& name, glm::vec2 size, Pin pin,
+                   glm::vec2 offset) {
+    GameObject* obj = Widget(parent, name, size, offset);
+    const float y = pin == Pin::Bottom ? 0.0f : pin == Pin::Middle ? 0.5f : 1.0f;
+    obj->GetComponent<eui::RectTransform>()->SetAnchors({0.5f, y}, {0.5f, y});
+    return obj;
+}
+
+GameObject* AdaptedCanvas(engine::World& world, const std::string& name, int order,
+                          GameObject** top) {
+    GameObject* root = eui::CreateCanvas(world, name, order);
+    root->AddComponent<AdaptiveCanvas>();
+    if (top) {
+        *top = Widget(*root, "top", {0.0f, 0.0f});
+        (*top)->GetComponent<eui::RectTransform>()->StretchToParent();
+        (*top)->AddComponent<BannerInset>();
+    }
+    return root;
 }
 
 eui::Image* Picture(GameObject& obj, const eui::SpriteAtlas* atlas, const std::string& sprite,

@@ -28,6 +28,19 @@ constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 engine::GameObject* Widget(engine::GameObject& parent, const std::string& name, glm::vec2 size,
                            glm::vec2 pos = {});
 
+// Where a widget is held on its parent: a screen is drawn on the 720 x 1280 reference canvas,
+// and each widget keeps its distance from the parent's horizontal centre and from the edge it
+// belongs to, so the screen keeps together on any window shape (a wide one gets empty room at
+// the sides, a tall one more road in the middle). offset is the centre's distance.
+enum class Pin { Bottom, Middle, Top };
+engine::GameObject* Pinned(engine::GameObject& parent, const std::string& name, glm::vec2 size,
+                           Pin pin, glm::vec2 offset);
+
+// A screen canvas that follows the window's shape; with `top`, also a container "top" over it
+// that keeps below the advert banner's strip, for what sits along the top edge.
+engine::GameObject* AdaptedCanvas(engine::World& world, const std::string& name, int order,
+                                  engine::GameObject** top = nullptr);
+
 // An image on obj; without an atlas or a sprite name it stays a plain colour.
 engine::ui::Image* Picture(engine::GameObject& obj, const engine::ui::SpriteAtlas* atlas,
                            const std::string& sprite, bool hit = false);

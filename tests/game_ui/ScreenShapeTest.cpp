@@ -50,6 +50,8 @@ TEST(ScreenShapes, CountersStripLabelsAndBuyStayOnScreenBelowTheBannerThroughRes
         onScreen(g.hud().levelText.Get(), "level strip", bannerBottom);
         onScreen(&g.hud().buy->gameObject(), "buy button", bannerBottom);
         onScreen(g.HudChild("dowm/arsenal"), "arsenal button", bannerBottom);
+        onScreen(g.world.Find("Comfort/top/settings"), "settings button", bannerBottom);
+        onScreen(g.world.Find("Comfort/top/pause"), "pause button", bannerBottom);
 
         // Labels and locks sit over their positions for this shape.
         engine::Camera* cam = engine::Camera::Main(g.world);

@@ -10,7 +10,6 @@
 #include "game/board/MergeAll.h"
 #include "game/core/DonotDestroy.h"
 #include "game/services/GameStats.h"
-#include "game/services/ScreenAdaptation.h"
 #include "game/services/SettingsApplier.h"
 #include "game/ui/AffordForecast.h"
 #include "game/ui/PauseControl.h"

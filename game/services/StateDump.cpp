@@ -88,7 +88,8 @@ Json Airdrop(engine::World& world) {
     const glm::vec3 s = camera->WorldToScreenPoint(box->transform().position());
     if (s.z <= 0.0f) return nullptr;  // behind the camera
     const glm::vec2 r = engine::ScreenToReference(world, {s.x, s.y});
-    return Json{{"screen", {Round(r.x, 0.1), Round(r.y, 0.1)}}};
+    // Tenths, divided rather than multiplied so the text reads 400.7, not 400.70000000000005.
+    return Json{{"screen", {std::round(r.x * 10.0) / 10.0, std::round(r.y * 10.0) / 10.0}}};
 }
 
 }  // namespace

@@ -498,6 +498,27 @@ TEST_F(HeadlessRun, SettingsSetByScriptSurviveARestartAndPPauses) {
     EXPECT_EQ(second["timeScale"], 1.0) << "a pause ends with the run";
 }
 
+TEST_F(HeadlessRun, AScriptTapsTheAirdropBoxWhereTheDumpSaysAndItsPanelOpens) {
+    const std::string common = " --speed max --seed 1 --pref guide=3 --data-dir ";
+    ASSERT_EQ(Run("--run-for 179" + common + Dir("a") + " --dump-state " + Dir("before.json")), 0)
+        << printed;
+    EXPECT_TRUE(nlohmann::json::parse(Read(Dir("before.json")))["airdrop"].is_null());
+    ASSERT_EQ(Run("--run-for 181" + common + Dir("b") + " --dump-state " + Dir("shown.json")), 0)
+        << printed;
+    const auto shown = nlohmann::json::parse(Read(Dir("shown.json")));
+    ASSERT_TRUE(shown["airdrop"].is_object()) << shown.dump();
+    const std::string at = shown["airdrop"]["screen"].dump();
+    Write("tap.jsonl",
+          "{\"t\": 181.5, \"press\": " + at + "}\n{\"t\": 181.6, \"release\": " + at + "}\n");
+    ASSERT_EQ(Run("--run-for 182" + common + Dir("c") + " --script " + Dir("tap.jsonl") +
+                  " --dump-state " + Dir("tapped.json")),
+              0)
+        << printed;
+    const auto tapped = nlohmann::json::parse(Read(Dir("tapped.json")));
+    EXPECT_EQ(tapped["panels"], nlohmann::json::array({"UI/KTXSptiite"}));
+    EXPECT_EQ(tapped["errors"], 0);
+}
+
 TEST_F(HeadlessRun, VersionPrintsTheVersion) {
     const int status = std::system((kGame + " --version > " + Dir("v.txt")).c_str());
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -2,9 +2,12 @@
 #include "GameFixture.h"
 
 #include "content/ui/HudContent.h"
+#include "engine/render/Camera.h"
 #include "game/core/EventConfig.h"
 #include "game/core/EventManager.h"
 #include "game/ui/JinBiPool.h"
+
+#include <glm/geometric.hpp>
 
 #include <vector>
 
@@ -56,6 +59,32 @@ TEST(Coins, AFlightRedrawsTheCounterAndReturnsTheCoin) {
     g.Run(0.2f);
     EXPECT_TRUE(pool.activeMonsterList.empty());
     EXPECT_EQ(pool.jinbiPool.size(), 1u);
+}
+
+TEST(Coins, TheFinalFlightHeadsForTheGoldCounterOnAnyWindowShape) {
+    for (const glm::ivec2 screen : {glm::ivec2{450, 800}, glm::ivec2{1024, 768}}) {
+        SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
+        GameWorld g;
+        g.Start([] { Prefs::SetGuide(3); });
+        g.world.SetScreenSize(screen.x, screen.y);
+        g.Run(2 * kFrame);
+        g.hud().CreateJinBi({0.0f, 0.0f, 10.0f});
+        engine::GameObject* coin = JinBiPool::instance->activeMonsterList.front().Get();
+        ASSERT_NE(coin, nullptr);
+        engine::Camera* cam = engine::Camera::Main(g.world);
+        const glm::vec3 counter = g.common().jinbi->transform().position();
+        auto offScreenPoint = [&] {
+            const glm::vec3 p = cam->WorldToScreenPoint(coin->transform().position());
+            return glm::distance(glm::vec2(p), glm::vec2(counter));
+        };
+        g.Run(2.5f);  // the hop is over; the flight starts
+        const glm::vec3 from = coin->transform().position();
+        const float before = offScreenPoint();
+        g.Run(0.2f);
+        // Up the field towards the counter's point, not back to the world's origin.
+        EXPECT_GT(coin->transform().position().z, from.z + 1.0f);
+        EXPECT_LT(offScreenPoint(), before * 0.6f);
+    }
 }
 
 TEST(Counters, FigureWalksUpToIncomeAndDropsAtOnceOnSpending) {

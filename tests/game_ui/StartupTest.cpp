@@ -88,6 +88,19 @@ TEST(WeaponPrices, AnUpdateRebuildsPricesFromTheCounts) {
     EXPECT_EQ(Prefs::GetWeaponGold(5), "9@0");
 }
 
+TEST(WeaponPrices, TheFirstStartStoresItsVersionAndANeverStoredOneRebuilds) {
+    GameWorld g;
+    ASSERT_FALSE(Prefs::HasVersions());
+    // A player from a build that never stored its version, with stale stored prices.
+    Prefs::SetWeaponGoldCount(4);
+    Prefs::SetWeaponGold(4, GoldCount(1.0f, 0), false);
+    SpritesManager::InitGameData();
+    EXPECT_TRUE(Prefs::HasVersions());
+    EXPECT_EQ(Prefs::Versions(), engine::AppVersion());
+    const double factor = GameAllData::Instance().GetZuanShiGouMaiData().at(4).BeiShu;
+    EXPECT_EQ(Prefs::GetWeaponGold(4), (GameWorld::BasePrice(4) * factor).ToNumberPrefs());
+}
+
 TEST(OfflineCheck, OpensThePanelOnlyAfterMoreThanThirtyMinutes) {
     const int64_t now = 638'712'345'678'901'234;
     const int64_t thirtyMin = Ticks(std::chrono::minutes(30)).count();

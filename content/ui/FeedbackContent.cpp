@@ -15,6 +15,7 @@ namespace {
 namespace eui = engine::ui;
 // Over the HUD and the counters, under the panels.
 constexpr int kFeedbackOrder = 15;
+constexpr int kGuideOrder = 25;
 }  // namespace
 
 void BuildFeedback(engine::World& world) {
@@ -33,14 +34,17 @@ void BuildFeedback(engine::World& world) {
         label->SetActive(false);
         floats->labelTemplate = label->ref();
 
-        // The tutorial's line of text above the board, and its hand.
-        auto* guide = root->AddComponent<GuideOverlay>();
-        engine::GameObject* strip = kit::Widget(*root, "guideLine", {560, 70}, {0, 180});
+        // The tutorial's line of text above the board, and its hand, over the panels: the
+        // first merge opens one, and the hand then shows its button.
+        engine::GameObject* guideRoot = eui::CreateCanvas(world, "Guide", kGuideOrder);
+        guideRoot->AddComponent<DonotDestroy>();
+        auto* guide = guideRoot->AddComponent<GuideOverlay>();
+        engine::GameObject* strip = kit::Widget(*guideRoot, "guideLine", {560, 70}, {0, 180});
         kit::Picture(*strip, atlas.get(), "panel");
         guide->line = kit::Label(*strip, "Text", {540, 70}, {0, 0}, "", 30);
         strip->SetActive(false);
         guide->strip = strip->ref();
-        engine::GameObject* hand = kit::Widget(*root, "guideHand", {96, 96});
+        engine::GameObject* hand = kit::Widget(*guideRoot, "guideHand", {96, 96});
         hand->GetComponent<eui::RectTransform>()->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
         kit::Picture(*hand, atlas.get(), "hand");
         hand->SetActive(false);

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/CombineController.h"
 #include "game/board/PlayerPlatform.h"
@@ -108,7 +109,12 @@ void GuideOverlay::LateUpdate() {
         clock_ = 0.0f;
         text_ = wanted;
         if (engine::ui::Text* t = line.Get()) t->SetText(text_);
-        if (engine::GameObject* s = strip.Get()) s->SetActive(true);
+        if (engine::GameObject* s = strip.Get()) {
+            s->SetActive(true);
+            // Under the panel's button while a panel is open, above the board otherwise.
+            if (auto* rect = s->GetComponent<engine::ui::RectTransform>())
+                rect->anchoredPosition = {0.0f, taking_ ? -420.0f : 180.0f};
+        }
     }
     engine::GameObject* h = hand.Get();
     if (!h) return;

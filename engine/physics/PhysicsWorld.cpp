@@ -291,7 +291,20 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(ToBt(gravity_));
 }
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    // A part still registered (its object parked) must not call back into a world gone.
+    for (auto& [key, e] : impl_->entries) {
+        if (e->rb) {
+            e->rb->physics_ = nullptr;
+            e->rb->parked_ = false;
+        }
+        for (auto& p : e->proxies)
+            for (Collider* c : p->colliders) {
+                c->physics_ = nullptr;
+                c->parked_ = false;
+            }
+    }
+}
 
 PhysicsWorld* PhysicsWorld::Current() {
     World* w = World::Current();

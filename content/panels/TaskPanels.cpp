@@ -29,7 +29,7 @@ const char* const kTaskNames[] = {"Patrol", "Weapon drill", "Convoy", "Night wat
 // marker with its countdown, or the collect button; the done marker over the reward.
 GameObject* TaskRow(GameObject& bg, const eui::SpriteAtlas& atlas, int task, float y) {
     GameObject* row = Widget(bg, std::to_string(task), {560, 140}, {0, y});
-    Picture(*row, atlas, "level");
+    Picture(*row, atlas, "panel");
     Label(*row, "name", {260, 40}, {-140, 30}, kTaskNames[task], 28);
     GameObject* reward = Widget(*row, "reward", {200, 50}, {-160, -30});
     GameObject* icon = Widget(*reward, "icon", {44, 44}, {-60, 0});
@@ -40,6 +40,7 @@ GameObject* TaskRow(GameObject& bg, const eui::SpriteAtlas& atlas, int task, flo
     Press(*row, "go", atlas, "button1", {180, 90}, {170, 0}, "GO");
     // While the task runs: how far it is, under its countdown.
     GameObject* running = Widget(*row, "in", {180, 90}, {170, 0});
+    Picture(*running, atlas, "button4", true);  // covers the start button it stands for
     GameObject* back = Widget(*running, "back", {170, 30}, {0, -10});
     Picture(*back, atlas, "barBack");
     GameObject* fillObj = Widget(*back, "fill", {164, 24}, {0, 0});

@@ -11,7 +11,7 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
     layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
-    Transform::NoteChange();
+    transform_.NoteChange();
 }
 
 void GameObject::SetLayerRecursively(int layer) {

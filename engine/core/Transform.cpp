@@ -33,48 +33,71 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
     SetLocalRotation(EulerToQuat(degrees));
 }
 
+void Transform::Invalidate() {
+    if (stale_ == kAllStale) return;
+    stale_ = kAllStale;
+    for (GameObject* c : children_) c->transform().Invalidate();
+}
+
+const glm::mat4& Transform::WorldMatrix() const {
+    if (stale_ & kMatrixStale) {
+        const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+        worldMatrix_ = parent_ ? parent_->transform().WorldMatrix() * m : m;
+        stale_ &= ~kMatrixStale;
+    }
+    return worldMatrix_;
+}
+
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1.0f), localScale_);
-    if (parent_) return parent_->transform().localToWorld() * m;
-    return m;
+    return WorldMatrix();
 }
 
 glm::mat4 Transform::worldToLocal() const {
-    return glm::inverse(localToWorld());
+    return glm::inverse(WorldMatrix());
 }
 
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return glm::vec3(parent_->transform().localToWorld() * glm::vec4(localPosition_, 1.0f));
+    return glm::vec3(parent_->transform().WorldMatrix() * glm::vec4(localPosition_, 1.0f));
 }
 
+// A root clears its bits too: a child's cache may only be clean below a clean parent.
 glm::quat Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    return glm::normalize(parent_->transform().rotation() * localRotation_);
+    if (!parent_) {
+        stale_ &= ~kRotationStale;
+        return localRotation_;
+    }
+    if (stale_ & kRotationStale) {
+        worldRotation_ = glm::normalize(parent_->transform().rotation() * localRotation_);
+        stale_ &= ~kRotationStale;
+    }
+    return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return parent_->transform().lossyScale() * localScale_;
+    if (!parent_) {
+        stale_ &= ~kScaleStale;
+        return localScale_;
+    }
+    if (stale_ & kScaleStale) {
+        worldScale_ = parent_->transform().lossyScale() * localScale_;
+        stale_ &= ~kScaleStale;
+    }
+    return worldScale_;
 }
 
 void Transform::SetPosition(glm::vec3 p) {
-    NoteChange();
-    if (!parent_) {
-        localPosition_ = p;
-        return;
-    }
-    localPosition_ = glm::vec3(parent_->transform().worldToLocal() * glm::vec4(p, 1.0f));
+    const glm::vec3 local =
+        parent_ ? glm::vec3(glm::inverse(parent_->transform().WorldMatrix()) * glm::vec4(p, 1.0f))
+                : p;
+    SetLocalPosition(local);
 }
 
 void Transform::SetRotation(glm::quat r) {
-    NoteChange();
-    if (!parent_) {
-        localRotation_ = glm::normalize(r);
-        return;
-    }
-    localRotation_ = glm::normalize(glm::inverse(parent_->transform().rotation()) * r);
+    const glm::quat local = parent_ ? glm::inverse(parent_->transform().rotation()) * r : r;
+    SetLocalRotation(local);
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -128,7 +151,6 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 
 void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
-    NoteChange();
     for (GameObject* p = parent; p; p = p->transform().parent_)
         if (p == owner_) return;  // would make a cycle
     const glm::vec3 pos = position();
@@ -137,9 +159,14 @@ void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent_) {
         auto& sib = parent_->transform().children_;
         sib.erase(std::remove(sib.begin(), sib.end(), owner_), sib.end());
+        parent_->transform().NoteChange();
     }
     parent_ = parent;
-    if (parent_) parent_->transform().children_.push_back(owner_);
+    if (parent_) {
+        parent_->transform().children_.push_back(owner_);
+        parent_->transform().NoteChange();
+    }
+    Changed();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
@@ -147,6 +174,7 @@ void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
         localScale_ =
             glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                       ps.z != 0 ? scale.z / ps.z : scale.z);
+        Changed();
     }
     owner_->world().SetActive(*owner_, owner_->activeSelf());  // refresh hierarchy state
 }
@@ -179,6 +207,7 @@ int Transform::siblingIndex() const {
 
 void Transform::SetAsLastSibling() {
     if (!parent_) return;
+    NoteChange();
     auto& sib = parent_->transform().children_;
     sib.erase(std::remove(sib.begin(), sib.end(), owner_), sib.end());
     sib.push_back(owner_);
@@ -186,6 +215,7 @@ void Transform::SetAsLastSibling() {
 
 void Transform::SetAsFirstSibling() {
     if (!parent_) return;
+    NoteChange();
     auto& sib = parent_->transform().children_;
     sib.erase(std::remove(sib.begin(), sib.end(), owner_), sib.end());
     sib.insert(sib.begin(), owner_);

@@ -24,17 +24,23 @@ class Transform {
     glm::vec3 localPosition() const { return localPosition_; }
     glm::quat localRotation() const { return localRotation_; }
     glm::vec3 localScale() const { return localScale_; }
+    // Writing the value already held is not a change: the UI layout re-applies placements
+    // every pass, and physics skips its sync while nothing moved.
     void SetLocalPosition(glm::vec3 p) {
+        if (p == localPosition_) return;
         localPosition_ = p;
-        NoteChange();
+        Changed();
     }
     void SetLocalRotation(glm::quat r) {
-        localRotation_ = glm::normalize(r);
-        NoteChange();
+        const glm::quat n = glm::normalize(r);
+        if (n == localRotation_) return;
+        localRotation_ = n;
+        Changed();
     }
     void SetLocalScale(glm::vec3 s) {
+        if (s == localScale_) return;
         localScale_ = s;
-        NoteChange();
+        Changed();
     }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
@@ -83,17 +89,43 @@ class Transform {
     // Counts every change of any placement, parent, layer or activity in the process, so a
     // system that mirrors transforms (physics) can skip its sync when nothing moved.
     static uint64_t ChangeCount() { return changes_; }
-    static void NoteChange() { ++changes_; }
+    // A change of this object's placement, parent, children, layer, activity or components.
+    void NoteChange() {
+        ++changes_;
+        if (watched_) ++watchedChanges_;
+    }
+
+    // The same count restricted to watched objects: the UI layout watches every object it
+    // visits, so it can tell that none of its trees changed while the 3D scene moves.
+    void Watch() { watched_ = true; }
+    static uint64_t WatchedChangeCount() { return watchedChanges_; }
 
   private:
     friend class World;
+    enum : uint8_t { kMatrixStale = 1, kRotationStale = 2, kScaleStale = 4, kAllStale = 7 };
+    // Local values changed: the cached world values of this object and everything below it
+    // are stale. A child's cache is only filled through its parent's, so a parent that is
+    // already stale has stale children too and the walk stops there.
+    void Changed() {
+        NoteChange();
+        Invalidate();
+    }
+    void Invalidate();
+    const glm::mat4& WorldMatrix() const;
+
     GameObject* owner_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 worldMatrix_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable uint8_t stale_ = kAllStale;
+    bool watched_ = false;
     inline static uint64_t changes_ = 0;
+    inline static uint64_t watchedChanges_ = 0;
 };
 
 // Euler angles (degrees, Z then X then Y) to a rotation and back.

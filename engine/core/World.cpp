@@ -89,6 +89,7 @@ GameObject* World::NewObject(std::string name, GameObject* parent) {
     if (parent) {
         obj->transform_.parent_ = parent;
         parent->transform_.children_.push_back(obj);
+        parent->transform_.NoteChange();
         obj->isTemplate_ = parent->isTemplate_;
     }
     obj->activeInHierarchy_ = !obj->isTemplate_ && (!parent || parent->activeInHierarchy_);
@@ -116,7 +117,7 @@ size_t World::ObjectCount() const {
 }
 
 void World::AttachComponent(GameObject& obj, Component* comp, const ComponentType& type) {
-    Transform::NoteChange();
+    obj.transform_.NoteChange();
     comp->owner_ = &obj;
     comp->type_ = &type;
     uint32_t index;
@@ -177,7 +178,7 @@ void World::Disable(Component& comp) {
 
 void World::SetComponentEnabled(Component& comp, bool enabled) {
     if (comp.enabled_ == enabled) return;
-    Transform::NoteChange();
+    comp.owner_->transform_.NoteChange();
     comp.enabled_ = enabled;
     if (!comp.awake_) return;
     if (enabled && comp.owner_->activeInHierarchy_)
@@ -187,7 +188,7 @@ void World::SetComponentEnabled(Component& comp, bool enabled) {
 }
 
 void World::SetActive(GameObject& obj, bool active) {
-    Transform::NoteChange();
+    obj.transform_.NoteChange();
     obj.activeSelf_ = active;
     GameObject* parent = obj.transform_.parent_;
     RefreshActive(obj, parent ? parent->activeInHierarchy_ : true);
@@ -335,14 +336,14 @@ void World::Destroy(GameObject* obj) {
     }
     destroyQueue_.push_back(obj);
     obj->destroyRequested_ = true;
-    Transform::NoteChange();
+    obj->transform_.NoteChange();
     if (!inFrame_) FlushDestroyed();
 }
 
 void World::Destroy(Component* comp) {
     if (!comp || comp->destroyRequested_) return;
     comp->destroyRequested_ = true;
-    Transform::NoteChange();
+    comp->owner_->transform_.NoteChange();
     componentDestroyQueue_.push_back(comp);
     if (!inFrame_) FlushDestroyed();
 }
@@ -353,7 +354,8 @@ void World::DestroyImmediate(GameObject* obj) {
 }
 
 void World::DestroyTree(GameObject& obj) {
-    Transform::NoteChange();
+    obj.transform_.NoteChange();
+    if (GameObject* p = obj.transform_.parent_) p->transform_.NoteChange();
     // Pass 1: every hook of the tree runs while the whole tree still exists.
     std::vector<GameObject*> tree;
     std::vector<GameObject*> stack{&obj};

@@ -24,15 +24,22 @@ std::map<const World*, std::vector<Registered>>& Registry() {
 }
 
 uint64_t nextSerial = 1;
+uint64_t registryChanges = 0;
 
 }  // namespace
 
+uint64_t Canvas::RegistryChangeCount() {
+    return registryChanges;
+}
+
 void Canvas::OnEnable() {
+    ++registryChanges;
     enableSerial_ = nextSerial++;
     Registry()[&world()].push_back({Ref<Canvas>(this), enableSerial_});
 }
 
 void Canvas::OnDisable() {
+    ++registryChanges;
     auto& list = Registry()[&world()];
     std::erase_if(list, [&](const Registered& r) { return r.serial == enableSerial_; });
 }

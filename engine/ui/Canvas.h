@@ -34,6 +34,8 @@ class Canvas : public engine::Component {
 
     // Top-level canvases of a world in draw order (lowest sortOrder first).
     static std::vector<Canvas*> Active(const World& world);
+    // Counts canvases enabled and disabled in the process.
+    static uint64_t RegistryChangeCount();
 
   private:
     friend class LayoutPass;

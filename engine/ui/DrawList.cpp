@@ -9,12 +9,10 @@ namespace engine::ui {
 
 void CollectDrawList(World& world, std::vector<UiDrawItem>& out) {
     out.clear();
-    std::vector<UiNode> nodes;
-    LayoutPass::Run(world, nodes);
+    LayoutCache& layout = LayoutCache::Of(world);
+    const std::vector<UiNode>& nodes = layout.Nodes();
     // Tints first: a control may sit below the graphic it tints.
-    for (const UiNode& n : nodes)
-        for (const auto& c : n.object->components())
-            if (auto* s = dynamic_cast<Selectable*>(c.get())) s->ApplyTint(n.interactable);
+    for (const LayoutInputs::Tint& t : layout.Tints()) t.selectable->ApplyTint(t.interactable);
 
     for (const UiNode& n : nodes) {
         if (!n.graphic) continue;

@@ -13,12 +13,12 @@ EventSystem* EventSystem::Current() {
 }
 
 void EventSystem::Relayout() {
-    LayoutPass::Run(world_, nodes_);
+    nodes_ = &LayoutCache::Of(world_).Nodes();
 }
 
 int EventSystem::TopHit(glm::vec2 p) const {
-    for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
-        const UiNode& n = nodes_[i];
+    for (int i = static_cast<int>(nodes_->size()) - 1; i >= 0; --i) {
+        const UiNode& n = (*nodes_)[i];
         if (!n.graphic || !n.graphic->raycastTarget() || !n.blocksRaycasts) continue;
         if (n.clipped && !n.clipRect.Contains(p)) continue;
         if (QuadContains(n.corners, p)) return i;
@@ -29,8 +29,9 @@ int EventSystem::TopHit(glm::vec2 p) const {
 PointerTarget* EventSystem::FindTarget(int node, bool drag) const {
     if (node < 0) return nullptr;
     // Stop at the canvas: a control outside it never receives this canvas's pointer.
-    const GameObject* stop = nodes_[node].canvas->gameObject().transform().parent();
-    for (const GameObject* o = nodes_[node].object; o && o != stop; o = o->transform().parent()) {
+    const GameObject* stop = (*nodes_)[node].canvas->gameObject().transform().parent();
+    for (const GameObject* o = (*nodes_)[node].object; o && o != stop;
+         o = o->transform().parent()) {
         for (const auto& c : o->components()) {
             auto* t = dynamic_cast<PointerTarget*>(c.get());
             if (!t || !t->isActiveAndEnabled()) continue;
@@ -48,7 +49,7 @@ bool EventSystem::IsOverUI(glm::vec2 screen) {
 GameObject* EventSystem::FirstHitAt(glm::vec2 screen) {
     Relayout();
     const int i = TopHit(screen);
-    return i >= 0 ? nodes_[i].object : nullptr;
+    return i >= 0 ? (*nodes_)[i].object : nullptr;
 }
 
 bool EventSystem::IsPointerOverUI() {
@@ -61,8 +62,8 @@ GameObject* EventSystem::FirstHit() {
 void EventSystem::RaycastAll(glm::vec2 screen, std::vector<GameObject*>& out) {
     out.clear();
     Relayout();
-    for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
-        const UiNode& n = nodes_[i];
+    for (int i = static_cast<int>(nodes_->size()) - 1; i >= 0; --i) {
+        const UiNode& n = (*nodes_)[i];
         if (!n.graphic || !n.graphic->raycastTarget() || !n.blocksRaycasts) continue;
         if (n.clipped && !n.clipRect.Contains(screen)) continue;
         if (QuadContains(n.corners, screen)) out.push_back(n.object);
@@ -190,11 +191,8 @@ void EventSystem::Release(glm::vec2 p) {
 }
 
 void EventSystem::RefreshTints() {
-    for (const UiNode& n : nodes_) {
-        for (const auto& c : n.object->components()) {
-            if (auto* s = dynamic_cast<Selectable*>(c.get())) s->ApplyTint(n.interactable);
-        }
-    }
+    for (const LayoutInputs::Tint& t : LayoutCache::Of(world_).Tints())
+        t.selectable->ApplyTint(t.interactable);
 }
 
 }  // namespace engine::ui

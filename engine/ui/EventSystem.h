@@ -54,7 +54,7 @@ class EventSystem : public WorldSystem {
     void RefreshTints();
 
     World& world_;
-    std::vector<UiNode> nodes_;
+    const std::vector<UiNode>* nodes_ = nullptr;  // the world's LayoutCache, after Relayout
     Ref<Selectable> pressed_;
     Ref<PointerTarget> dragTarget_;
     Ref<PointerTarget> focused_;

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -44,11 +45,13 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {lo, hi - lo};
 }
 
-// One pass over the components: the rectangle, groups, masks and the drawn graphic.
-RectTransform* Scan(const GameObject& obj, UiNode& state, bool& masks) {
+// One pass over the components: the rectangle, groups, masks, the drawn graphic and the
+// controls.
+RectTransform* Scan(const GameObject& obj, UiNode& state, bool& masks, LayoutInputs* inputs) {
     RectTransform* rt = nullptr;
     state.graphic = nullptr;
     masks = false;
+    const size_t firstTint = inputs ? inputs->tints.size() : 0;
     for (const auto& c : obj.components()) {
         Component* comp = c.get();
         // Exact type checks first: this runs for every widget on every hit test, and a
@@ -59,6 +62,7 @@ RectTransform* Scan(const GameObject& obj, UiNode& state, bool& masks) {
         } else if (type == typeid(CanvasGroup)) {
             const auto* g = static_cast<const CanvasGroup*>(comp);
             if (!g->enabled()) continue;
+            if (inputs) inputs->groups.push_back({g, g->alpha, g->interactable, g->blocksRaycasts});
             state.alpha *= g->alpha;
             state.interactable = state.interactable && g->interactable;
             state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
@@ -66,9 +70,21 @@ RectTransform* Scan(const GameObject& obj, UiNode& state, bool& masks) {
             masks = masks || comp->enabled();
         } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
             if (!state.graphic && gr->enabled()) state.graphic = gr;
+        } else if (inputs) {
+            if (auto* sel = dynamic_cast<Selectable*>(comp)) inputs->tints.push_back({sel, true});
         }
     }
+    // A group later in the list still counts for the controls before it.
+    if (inputs)
+        for (size_t i = firstTint; i < inputs->tints.size(); ++i)
+            inputs->tints[i].interactable = state.interactable;
     return rt;
+}
+
+void Record(LayoutInputs* inputs, const RectTransform* rt) {
+    if (!inputs || !rt) return;
+    inputs->rects.push_back(
+        {rt, rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta});
 }
 
 void ApplyMask(bool masks, UiNode& state) {
@@ -103,15 +119,49 @@ bool QuadContains(const std::array<glm::vec2, 4>& corners, glm::vec2 p) {
     return sign != 0.0f;
 }
 
-void LayoutPass::Run(World& world, std::vector<UiNode>& out) {
+void LayoutInputs::Clear() {
+    rects.clear();
+    groups.clear();
+    roots.clear();
+    tints.clear();
+}
+
+bool LayoutInputs::Unchanged() const {
+    for (const Rt& r : rects) {
+        const RectTransform& rt = *r.rt;
+        if (rt.anchorMin != r.anchorMin || rt.anchorMax != r.anchorMax || rt.pivot != r.pivot ||
+            rt.anchoredPosition != r.anchoredPosition || rt.sizeDelta != r.sizeDelta)
+            return false;
+    }
+    for (const Group& g : groups)
+        if (g.group->alpha != g.alpha || g.group->interactable != g.interactable ||
+            g.group->blocksRaycasts != g.blocksRaycasts)
+            return false;
+    for (const Root& r : roots) {
+        if (r.canvas->sortOrder != r.sortOrder) return false;
+        if (r.scaler && (r.scaler->referenceResolution != r.referenceResolution ||
+                         r.scaler->matchWidthOrHeight != r.match))
+            return false;
+    }
+    return true;
+}
+
+void LayoutPass::Run(World& world, std::vector<UiNode>& out, LayoutInputs* inputs) {
     out.clear();
+    if (inputs) inputs->Clear();
     const glm::vec2 screen(world.screenSize());
     int index = 0;
     for (Canvas* canvas : Canvas::Active(world)) {
         GameObject& obj = canvas->gameObject();
+        // Up the chain too: whatever the canvas hangs under moving means re-placing its root.
+        for (GameObject* o = &obj; o; o = o->transform().parent()) o->transform().Watch();
         float scale = 1.0f;
-        if (auto* scaler = obj.GetComponent<CanvasScaler>(); scaler && scaler->enabled())
-            scale = scaler->ScaleFactorFor(screen);
+        auto* scaler = obj.GetComponent<CanvasScaler>();
+        if (scaler && scaler->enabled()) scale = scaler->ScaleFactorFor(screen);
+        if (inputs)
+            inputs->roots.push_back({canvas, canvas->sortOrder, scaler,
+                                     scaler ? scaler->referenceResolution : glm::vec2(0.0f),
+                                     scaler ? scaler->matchWidthOrHeight : 0.0f});
         canvas->scaleFactor_ = scale;
         canvas->size_ = screen / scale;
 
@@ -137,7 +187,7 @@ void LayoutPass::Run(World& world, std::vector<UiNode>& out) {
         node.rect = rect;
         node.corners = Corners(toScreen, rect);
         bool masks = false;
-        if (auto* rt = Scan(obj, node, masks)) {
+        if (auto* rt = Scan(obj, node, masks, inputs)) {
             rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
             rt->pivot = {0.5f, 0.5f};
             rt->anchoredPosition = glm::vec2(0.0f);
@@ -147,19 +197,21 @@ void LayoutPass::Run(World& world, std::vector<UiNode>& out) {
             rt->localToScreen_ = toScreen;
             rt->written_ = false;
             node.rectTransform = rt;
+            Record(inputs, rt);
         }
         ApplyMask(masks, node);
         out.push_back(node);
-        for (GameObject* child : t.children()) Walk(*child, toScreen, rect, node, out);
+        for (GameObject* child : t.children()) Walk(*child, toScreen, rect, node, out, inputs);
     }
 }
 
 void LayoutPass::Walk(GameObject& obj, const glm::mat4& parentToScreen, const Rect& parentRect,
-                      UiNode state, std::vector<UiNode>& out) {
-    if (!obj.activeSelf() || obj.destroyRequested()) return;
+                      UiNode state, std::vector<UiNode>& out, LayoutInputs* inputs) {
     Transform& t = obj.transform();
+    t.Watch();  // also while hidden: showing it is a change the layout must see
+    if (!obj.activeSelf() || obj.destroyRequested()) return;
     bool masks = false;
-    RectTransform* rt = Scan(obj, state, masks);
+    RectTransform* rt = Scan(obj, state, masks, inputs);
     Rect rect;
     if (rt) {
         const glm::vec3 lp = t.localPosition();
@@ -171,6 +223,7 @@ void LayoutPass::Walk(GameObject& obj, const glm::mat4& parentToScreen, const Re
         t.SetLocalPosition({pos, lp.z});
         rt->writtenLocal_ = pos;
         rt->written_ = true;
+        Record(inputs, rt);
     } else {
         rect = {-parentRect.size * 0.5f, parentRect.size};
     }
@@ -186,12 +239,39 @@ void LayoutPass::Walk(GameObject& obj, const glm::mat4& parentToScreen, const Re
     }
     ApplyMask(masks, state);
     out.push_back(state);
-    for (GameObject* child : t.children()) Walk(*child, toScreen, rect, state, out);
+    for (GameObject* child : t.children()) Walk(*child, toScreen, rect, state, out, inputs);
+}
+
+LayoutCache& LayoutCache::Of(World& world) {
+    if (auto* cache = world.GetSystem<LayoutCache>()) return *cache;
+    return world.AddSystem<LayoutCache>(world);
+}
+
+void LayoutCache::Refresh() {
+    const glm::ivec2 screen = world_.screenSize();
+    if (valid_ && watchedAt_ == Transform::WatchedChangeCount() &&
+        canvasesAt_ == Canvas::RegistryChangeCount() && screen_ == screen && inputs_.Unchanged())
+        return;
+    LayoutPass::Run(world_, nodes_, &inputs_);
+    valid_ = true;
+    // Taken after the pass: its own writes are what it computed.
+    watchedAt_ = Transform::WatchedChangeCount();
+    canvasesAt_ = Canvas::RegistryChangeCount();
+    screen_ = screen;
+}
+
+const std::vector<UiNode>& LayoutCache::Nodes() {
+    Refresh();
+    return nodes_;
+}
+
+const std::vector<LayoutInputs::Tint>& LayoutCache::Tints() {
+    Refresh();
+    return inputs_.tints;
 }
 
 void UpdateLayout(World& world) {
-    std::vector<UiNode> nodes;
-    LayoutPass::Run(world, nodes);
+    LayoutCache::Of(world).Nodes();
 }
 
 }  // namespace engine::ui

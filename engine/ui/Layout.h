@@ -2,17 +2,14 @@
 // The layout pass: walks every active canvas in draw order and computes each UI object's
 // rectangle on screen, with what it inherits from canvas groups above it. The event system
 // and the draw list run it; call UpdateLayout to read fresh positions in between.
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include <array>
 #include <vector>
-
-namespace engine {
-class GameObject;
-class World;
-}  // namespace engine
 
 namespace engine::ui {
 
@@ -40,17 +37,80 @@ struct UiNode {
 void PlaceInParent(const RectTransform& rt, const Rect& parentRect, glm::vec2& localPos,
                    Rect& rect);
 
+class Canvas;
+class CanvasGroup;
+class CanvasScaler;
+class Selectable;
+
+// What a layout pass read that no change counter sees (plain fields of the layout
+// components), kept to tell whether the pass would come out the same.
+struct LayoutInputs {
+    struct Rt {
+        const RectTransform* rt;
+        glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    };
+    struct Group {
+        const CanvasGroup* group;
+        float alpha;
+        bool interactable, blocksRaycasts;
+    };
+    struct Root {
+        const Canvas* canvas;
+        int sortOrder;
+        const CanvasScaler* scaler;
+        glm::vec2 referenceResolution;
+        float match;
+    };
+    struct Tint {
+        Selectable* selectable;
+        bool interactable;
+    };
+    std::vector<Rt> rects;
+    std::vector<Group> groups;
+    std::vector<Root> roots;
+    std::vector<Tint> tints;  // every control laid out, with what its groups allow
+
+    void Clear();
+    bool Unchanged() const;
+};
+
 class LayoutPass {
   public:
     // Nodes in draw order: canvases by sort order, within a canvas parents before children
-    // and earlier siblings before later ones. Inactive subtrees are left out.
-    static void Run(World& world, std::vector<UiNode>& out);
+    // and earlier siblings before later ones. Inactive subtrees are left out. Every object
+    // visited is watched (Transform::Watch), and inputs, if given, records the fields read.
+    static void Run(World& world, std::vector<UiNode>& out, LayoutInputs* inputs = nullptr);
 
   private:
     static void Walk(GameObject& obj, const glm::mat4& parentToScreen, const Rect& parentRect,
-                     UiNode state, std::vector<UiNode>& out);
+                     UiNode state, std::vector<UiNode>& out, LayoutInputs* inputs);
 };
 
+// A world's last layout, run again only when something it depends on changed: a watched
+// object (placement, parent, children, activity, components), a canvas coming or going,
+// the screen size or a field of a layout component. Most frames change none of them.
+class LayoutCache : public WorldSystem {
+  public:
+    explicit LayoutCache(World& world) : world_(world) {}
+    // The one of this world, added on first use.
+    static LayoutCache& Of(World& world);
+
+    const std::vector<UiNode>& Nodes();
+    // The controls of Nodes(), each with what the canvas groups above it allow.
+    const std::vector<LayoutInputs::Tint>& Tints();
+
+  private:
+    void Refresh();
+    World& world_;
+    std::vector<UiNode> nodes_;
+    LayoutInputs inputs_;
+    bool valid_ = false;
+    uint64_t watchedAt_ = 0;
+    uint64_t canvasesAt_ = 0;
+    glm::ivec2 screen_{0};
+};
+
+// Lays the world's UI out now if anything changed since the last time.
 void UpdateLayout(World& world);
 
 // Convex quad test (corners in order); false for a degenerate quad.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace engine::ui::test {
 namespace {
 
@@ -66,11 +68,82 @@ TEST(UiPointer, ChangesShowAtOnceAndPointerQueriesFollowScriptedInput) {
     EXPECT_TRUE(s.events.IsPointerOverUI());
 }
 
+// The layout is kept between frames; each of these changes must still reach the next hit
+// test, after a first query has laid the scene out.
+TEST(UiPointer, KeptLayoutFollowsEveryKindOfChange) {
+    struct Case {
+        const char* name;
+        std::function<void(OverlapScene&)> change;
+        glm::vec2 at;     // screen point after the change
+        const char* hit;  // null: over nothing
+    } cases[] = {
+        {"size field written",
+         [](OverlapScene& s) {
+             s.world.Find("ui/card")->GetComponent<RectTransform>()->sizeDelta = {400, 400};
+         },
+         UiFixture::kCentre + glm::vec2(150, 0), "card"},
+        {"anchored position written",
+         [](OverlapScene& s) {
+             s.world.Find("ui/card")->GetComponent<RectTransform>()->anchoredPosition = {200, 0};
+         },
+         UiFixture::kCentre + glm::vec2(200, 0), "card"},
+        {"group field written",
+         [](OverlapScene& s) {
+             s.world.Find("popup/ghostGroup")->GetComponent<CanvasGroup>()->blocksRaycasts = true;
+         },
+         UiFixture::kCentre + glm::vec2(0, -400), "ghost"},
+        {"canvas order written",
+         [](OverlapScene& s) { s.world.Find("popup")->GetComponent<Canvas>()->sortOrder = -1; },
+         UiFixture::kCentre + glm::vec2(0, 300), "back"},
+        {"hidden sheet shown",
+         [](OverlapScene& s) { s.world.Find("popup")->transform().Find("sheet")->SetActive(true); },
+         UiFixture::kCentre, "sheet"},
+        {"panel added",
+         [](OverlapScene& s) {
+             s.Panel("late", s.world.Find("ui/card"), {20, 20});
+         },
+         UiFixture::kCentre, "late"},
+        {"graphic switched off",
+         [](OverlapScene& s) { s.world.Find("ui/card")->GetComponent<Image>()->SetEnabled(false); },
+         UiFixture::kCentre, "back"},
+        {"transform moved by hand",
+         [](OverlapScene& s) {
+             s.world.Find("ui/card")->transform().SetPosition(glm::vec3(UiFixture::kCentre, 0) +
+                                                              glm::vec3(-200, 0, 0));
+         },
+         UiFixture::kCentre + glm::vec2(-200, 0), "card"},
+        {"screen resized", [](OverlapScene& s) { s.world.SetScreenSize(360, 640); },
+         UiFixture::kCentre * 0.5f, "card"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OverlapScene s;
+        s.world.Step(0.02f);
+        ASSERT_NE(s.events.FirstHitAt(UiFixture::kCentre), nullptr);
+        c.change(s);
+        GameObject* hit = s.events.FirstHitAt(c.at);
+        EXPECT_EQ(hit ? hit->name() : "(none)", c.hit ? c.hit : "(none)");
+    }
+}
+
 struct ClickScene : UiFixture {
     int low = 0, high = 0;
     Button* lowButton = MakeButton("low", canvas, {200, 100}, {0, 0}, &low);
     Button* highButton = MakeButton("high", canvas, {200, 100}, {100, 0}, &high);
 };
+
+TEST(UiClick, AGroupLockedThroughItsFieldGreysAndStopsItsButtonNextFrame) {
+    ClickScene s;
+    auto* group = s.lowButton->gameObject().AddComponent<CanvasGroup>();
+    s.world.Step(0.02f);
+    const Graphic* look = s.lowButton->gameObject().GetComponent<Image>();
+    EXPECT_EQ(look->tint(), s.lowButton->normalColor);
+    group->interactable = false;
+    s.world.Step(0.02f);
+    EXPECT_EQ(look->tint(), s.lowButton->disabledColor);
+    s.Tap(UiFixture::kCentre + glm::vec2(-60, 0));
+    EXPECT_EQ(s.low, 0);
+}
 
 TEST(UiClick, GoesToTheTopMostButtonAndThroughItsLabel) {
     ClickScene s;

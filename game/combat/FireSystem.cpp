@@ -152,15 +152,54 @@ void FireSystem::Aim() {
         return;
     }
     const glm::vec3 origin = weapon.position();
-    if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Current()) {
+    // One pass over the list: the nearest monster for the fallback, and the bounds of those
+    // a cast could return. A cast whose swept box meets none of them cannot find a target,
+    // so it is not cast; most frames without a target then cast nothing.
+    MonsterBase* nearest = nullptr;
+    float best = range * range;
+    castable_.clear();
+    bool unknownShape = false;
+    manager->ForEachLive([&](MonsterBase& m) {
+        const glm::vec3 delta = m.transform().position() - origin;
+        const float d2 = glm::dot(delta, delta);
+        if (d2 < best) {
+            best = d2;
+            nearest = &m;
+        }
+        if (m.state != MonsterState::Move) return;
+        const engine::Collider* c = m.col.Get();
+        if (c && c->enabled())
+            castable_.push_back(c->bounds());
+        else
+            unknownShape = true;
+    });
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    // The first cast used to bring physics up to date here; keep that moment even when no
+    // cast is needed, so the simulation sees its bodies placed at the same points of the frame.
+    if (physics) physics->SyncTransforms();
+    if (physics && (unknownShape || !castable_.empty())) {
         const uint32_t mask = engine::LayerMask::GetMask({"Monster"});
+        constexpr float kRadius = 2.0f;
+        constexpr float kSlack = 0.1f;  // collision margins around the shapes
         for (int k = 0; k < 2; ++k) {
             const float offset = 4.0f * static_cast<float>(k);
             const float reach = (range - 4.0f) / static_cast<float>(k + 1);
             for (float side : {1.0f, -1.0f}) {
+                const glm::vec3 from = origin + glm::vec3(side * offset, 0.0f, 0.0f);
+                const float pad = kRadius + kSlack;
+                const glm::vec3 lo = from - glm::vec3(pad);
+                const glm::vec3 hi = from + glm::vec3(pad, pad, pad + std::max(reach, 0.0f));
+                const bool mayHit =
+                    unknownShape ||
+                    std::any_of(castable_.begin(), castable_.end(), [&](const engine::Bounds& b) {
+                        const glm::vec3 bl = b.min(), bh = b.max();
+                        return bl.x <= hi.x && bh.x >= lo.x && bl.y <= hi.y && bh.y >= lo.y &&
+                               bl.z <= hi.z && bh.z >= lo.z;
+                    });
+                if (!mayHit) continue;
                 engine::RaycastHit hit;
-                if (!physics->SphereCast(origin + glm::vec3(side * offset, 0.0f, 0.0f), 2.0f,
-                                         glm::vec3(0.0f, 0.0f, 1.0f), hit, reach, mask))
+                if (!physics->SphereCast(from, kRadius, glm::vec3(0.0f, 0.0f, 1.0f), hit, reach,
+                                         mask))
                     continue;
                 MonsterBase* found = MonsterOf(hit.gameObject);
                 if (found && found->state == MonsterState::Move) {
@@ -171,16 +210,6 @@ void FireSystem::Aim() {
             }
         }
     }
-    MonsterBase* nearest = nullptr;
-    float best = range * range;
-    manager->ForEachLive([&](MonsterBase& m) {
-        const glm::vec3 delta = m.transform().position() - origin;
-        const float d2 = glm::dot(delta, delta);
-        if (d2 < best) {
-            best = d2;
-            nearest = &m;
-        }
-    });
     if (nearest) {
         target = engine::Ref<MonsterBase>(nearest);
         timing = 0.0f;

@@ -3,12 +3,14 @@
 // the weapon's rate through its shot strategy; switches to the boosted record while super.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/physics/Collider.h"
 #include "game/combat/ActionList.h"
 #include "game/combat/WeaponInfo.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vantrel {
 
@@ -55,6 +57,7 @@ class FireSystem : public engine::Component {
 
   private:
     void EnsureTable();
+    std::vector<engine::Bounds> castable_;  // reused by Aim, so a search allocates nothing
 };
 
 }  // namespace vantrel

@@ -128,10 +128,12 @@ TEST_F(Combat, TargetsComeFromTheCastsThenFromTheNearestScan) {
         int expected;  // index of the chosen one, -1 none
     };
     const Case cases[] = {
-        {{0, 1, 15}, {6, 1, 3}, 0},     // straight ahead within range - 4: the cast wins
-        {{4, 1, 10}, {30, 1, 30}, 0},   // 4 to the side, beyond (range-4)/2: only the scan
-        {{-7, 1, 7}, {7, 1, 7}, 0},     // equal distance, no cast hit: the first listed
-        {{4, 1, 25}, {-30, 1, 0}, -1},  // out of range for both searches
+        {{0, 1, 15}, {6, 1, 3}, 0},      // straight ahead within range - 4: the cast wins
+        {{2.4f, 1, 15}, {-3, 1, 3}, 0},  // only its edge in the centre lane: still the cast
+        {{4, 1, 7}, {-5, 1, 2}, 0},      // right lane, cast before the nearer one on the left
+        {{4, 1, 10}, {30, 1, 30}, 0},    // 4 to the side, beyond (range-4)/2: only the scan
+        {{-7, 1, 7}, {7, 1, 7}, 0},      // equal distance, no cast hit: the first listed
+        {{4, 1, 25}, {-30, 1, 0}, -1},   // out of range for both searches
     };
     for (const Case& c : cases) {
         MonsterBase* a = Monster(c.a);

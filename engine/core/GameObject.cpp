@@ -9,6 +9,10 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetTag(std::string tag) {
+    world_->Retag(*this, std::move(tag));
+}
+
 void GameObject::SetLayer(int layer) {
     layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
     transform_.NoteChange();

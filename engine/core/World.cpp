@@ -266,6 +266,7 @@ GameObject* World::CopyTree(const GameObject& src, GameObject* parent,
                             std::vector<Component*>& copied) {
     GameObject* dst = NewObject(src.name_, parent);
     dst->tag_ = src.tag_;
+    IndexTag(*dst);
     dst->layer_ = src.layer_;
     dst->activeSelf_ = src.activeSelf_;
     dst->activeInHierarchy_ = false;  // woken together once the whole copy exists
@@ -395,6 +396,7 @@ void World::DestroyTree(GameObject& obj) {
             sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
         }
         for (GameObject* c : o->transform_.children_) c->transform_.parent_ = nullptr;
+        UnindexTag(*o);
         ObjectSlot& slot = objects_[it->index];
         slot.serial = 0;
         slot.obj.reset();
@@ -482,20 +484,38 @@ GameObject* World::Find(std::string_view nameOrPath) const {
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {
-    for (Handle h : creationOrder_) {
-        GameObject* o = ResolveObject(h);
-        if (o && o->activeInHierarchy_ && !o->destroyRequested_ && o->tag_ == tag) return o;
-    }
-    return nullptr;
+    return FindWithTag(tag, [](const GameObject&) { return true; });
 }
 
 std::vector<GameObject*> World::FindAllWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    for (Handle h : creationOrder_) {
-        GameObject* o = ResolveObject(h);
-        if (o && o->activeInHierarchy_ && !o->destroyRequested_ && o->tag_ == tag) out.push_back(o);
-    }
+    FindWithTag(tag, [&](GameObject& o) {
+        out.push_back(&o);
+        return false;
+    });
     return out;
+}
+
+void World::Retag(GameObject& obj, std::string tag) {
+    if (obj.tag_ == tag) return;
+    UnindexTag(obj);
+    obj.tag_ = std::move(tag);
+    IndexTag(obj);
+}
+
+void World::IndexTag(const GameObject& obj) {
+    if (obj.tag_ == GameObject::kUntagged) return;
+    auto& list = tagged_[obj.tag_];
+    const auto at = std::upper_bound(list.begin(), list.end(), obj.handle_.serial,
+                                     [](uint64_t serial, Handle h) { return serial < h.serial; });
+    list.insert(at, obj.handle_);
+}
+
+void World::UnindexTag(const GameObject& obj) {
+    if (obj.tag_ == GameObject::kUntagged) return;
+    auto it = tagged_.find(obj.tag_);
+    if (it == tagged_.end()) return;
+    std::erase(it->second, obj.handle_);
 }
 
 std::vector<GameObject*> World::RootObjects() const {

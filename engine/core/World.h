@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -72,6 +73,10 @@ class World {
     GameObject* Find(std::string_view nameOrPath) const;  // active objects only
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+    // The first active object with the tag, in creation order, for which pred holds; no
+    // list is built, and only objects carrying the tag are looked at.
+    template <class Pred>
+    GameObject* FindWithTag(const std::string& tag, Pred&& pred) const;
     template <class T>
     T* FindObjectOfType() const;
     template <class T>
@@ -157,6 +162,15 @@ class World {
     std::vector<ComponentSlot> components_;
     std::vector<uint32_t> freeComponents_;
     std::vector<Handle> creationOrder_;  // objects, for root listing in a stable order
+    // Objects by tag other than the default, in creation order (serials grow with creation).
+    std::unordered_map<std::string, std::vector<Handle>> tagged_;
+    friend class GameObject;
+    void Retag(GameObject& obj, std::string tag);
+    void IndexTag(const GameObject& obj);
+    void UnindexTag(const GameObject& obj);
+    bool Findable(const GameObject* o) const {
+        return o && o->activeInHierarchy_ && !o->destroyRequested_;
+    }
 
     std::vector<Component*> updateList_, fixedList_, lateList_;
     std::vector<Component*> startPending_;
@@ -188,6 +202,24 @@ template <class T>
 T* World::GetSystem() const {
     for (const auto& [type, sys] : systems_)
         if (type == std::type_index(typeid(T))) return static_cast<T*>(sys.get());
+    return nullptr;
+}
+
+template <class Pred>
+GameObject* World::FindWithTag(const std::string& tag, Pred&& pred) const {
+    if (tag == GameObject::kUntagged) {
+        for (Handle h : creationOrder_) {
+            GameObject* o = ResolveObject(h);
+            if (Findable(o) && o->tag_ == tag && pred(*o)) return o;
+        }
+        return nullptr;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (Handle h : it->second) {
+        GameObject* o = ResolveObject(h);
+        if (Findable(o) && pred(*o)) return o;
+    }
     return nullptr;
 }
 

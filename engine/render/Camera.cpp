@@ -8,9 +8,20 @@
 namespace engine {
 
 Camera* Camera::Main(World& world) {
-    for (GameObject* o : world.FindAllWithTag("MainCamera"))
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->isActiveAndEnabled()) return c;
+    // Asked many times a frame (health bars, floating numbers): no lists built on the way.
+    static const std::string kTag = "MainCamera";
+    Camera* found = nullptr;
+    world.FindWithTag(kTag, [&](GameObject& o) {
+        for (const auto& comp : o.components()) {
+            auto* c = dynamic_cast<Camera*>(comp.get());
+            if (c && c->isActiveAndEnabled()) {
+                found = c;
+                return true;
+            }
+        }
+        return false;
+    });
+    if (found) return found;
     for (Camera* c : world.FindObjectsOfType<Camera>())
         if (c->isActiveAndEnabled()) return c;
     return nullptr;

@@ -65,6 +65,34 @@ TEST(Find, ByNamePathAndTagSeesOnlyActiveObjects) {
     EXPECT_EQ(world.Find("center/nobody"), nullptr);
 }
 
+// Tagged objects are kept in an index; it must answer as a scan in creation order would.
+TEST(Find, ByTagFollowsRetaggingCopiesAndDestructionInCreationOrder) {
+    World world;
+    GameObject* first = world.CreateObject("first");
+    GameObject* second = world.CreateObject("second");
+    GameObject* third = world.CreateObject("third");
+    third->SetTag("Cam");
+    second->SetTag("Cam");
+    EXPECT_EQ(world.FindWithTag("Cam"), second) << "created earlier, tagged later";
+    first->SetTag("Cam");
+    EXPECT_EQ(world.FindAllWithTag("Cam"), (std::vector<GameObject*>{first, second, third}));
+
+    first->SetTag("Other");
+    second->SetActive(false);
+    EXPECT_EQ(world.FindWithTag("Cam"), third);
+    EXPECT_EQ(world.FindWithTag("Other"), first);
+
+    GameObject* copy = world.Instantiate(*third);
+    world.DestroyImmediate(third);
+    EXPECT_EQ(world.FindWithTag("Cam"), copy);
+    second->SetActive(true);
+    EXPECT_EQ(world.FindWithTag("Cam"), second);
+    EXPECT_EQ(world.FindWithTag("Cam", [&](GameObject& o) { return &o != second; }), copy);
+    EXPECT_EQ(world.FindWithTag("Untagged"), nullptr) << "every object left carries a tag";
+    world.CreateObject("plain");
+    EXPECT_EQ(world.FindWithTag("Untagged")->name(), "plain");
+}
+
 TEST(Copy, TemplateCopyReachesItsOwnPartsAndKeepsOutsideReferences) {
     World world;
     GameObject* outside = world.CreateObject("outside");

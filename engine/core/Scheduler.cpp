@@ -103,8 +103,15 @@ uint64_t Scheduler::StartRoutine(Component& owner, Routine routine) {
     e.object = owner.gameObject().handle();
     e.frame = frame;
     routines_.emplace(id, e);
+    routinesByObject_[e.object.serial].push_back(id);
     Resume(id);  // runs up to its first wait, like any call
     return id;
+}
+
+void Scheduler::Forget(std::map<uint64_t, RoutineEntry>::iterator it) {
+    auto of = routinesByObject_.find(it->second.object.serial);
+    if (of != routinesByObject_.end()) std::erase(of->second, it->first);
+    routines_.erase(it);
 }
 
 void Scheduler::Kill(uint64_t id) {
@@ -115,25 +122,40 @@ void Scheduler::Kill(uint64_t id) {
         return;
     }
     if (it->second.frame) it->second.frame.destroy();
-    routines_.erase(it);
+    Forget(it);
 }
 
 void Scheduler::StopRoutine(uint64_t id) {
     Kill(id);
 }
 
-void Scheduler::StopRoutinesOf(const Component& owner) {
-    std::vector<uint64_t> ids;
-    for (const auto& [id, e] : routines_)
-        if (e.owner == owner.handle()) ids.push_back(id);
+void Scheduler::KillAll(const GameObject& obj, const Handle* owner) {
+    auto of = routinesByObject_.find(obj.handle().serial);
+    if (of == routinesByObject_.end()) return;
+    // Killing edits the list, and a destroyed frame may stop others on the way (that nested
+    // stop finds the buffer taken and uses its own).
+    std::vector<uint64_t> ids = std::move(stopping_);
+    ids.clear();
+    for (uint64_t id : of->second) {
+        auto it = routines_.find(id);
+        if (it != routines_.end() && (!owner || it->second.owner == *owner)) ids.push_back(id);
+    }
     for (uint64_t id : ids) Kill(id);
+    ids.clear();
+    stopping_ = std::move(ids);
+    if (obj.destroyRequested()) {
+        of = routinesByObject_.find(obj.handle().serial);
+        if (of != routinesByObject_.end() && of->second.empty()) routinesByObject_.erase(of);
+    }
+}
+
+void Scheduler::StopRoutinesOf(const Component& owner) {
+    const Handle h = owner.handle();
+    KillAll(owner.gameObject(), &h);
 }
 
 void Scheduler::StopRoutinesOfObject(const GameObject& obj) {
-    std::vector<uint64_t> ids;
-    for (const auto& [id, e] : routines_)
-        if (e.object == obj.handle()) ids.push_back(id);
-    for (uint64_t id : ids) Kill(id);
+    KillAll(obj, nullptr);
 }
 
 void Scheduler::Schedule(RoutineEntry& e) {
@@ -176,7 +198,7 @@ bool Scheduler::Resume(uint64_t id) {
     }
     if (frame.done() || it->second.stopped) {
         frame.destroy();
-        routines_.erase(it);
+        Forget(it);
         return false;
     }
     Schedule(it->second);
@@ -189,7 +211,8 @@ void Scheduler::Tick() {
     const int64_t frame = time_.frameCount;
     World* world = World::Current();
 
-    std::vector<Due> later;
+    std::vector<Due>& later = later_;
+    later.clear();
     while (!queue_.empty() && queue_.top().due <= now) {
         const Due d = queue_.top();
         queue_.pop();
@@ -222,7 +245,8 @@ void Scheduler::Tick() {
     }
     for (const Due& d : later) queue_.push(d);
 
-    std::vector<uint64_t> due;
+    std::vector<uint64_t>& due = due_;
+    due.clear();
     for (auto& [id, e] : routines_) {
         if (e.stopped || frame < e.resumeFrame) continue;
         const auto& p = e.frame.promise();

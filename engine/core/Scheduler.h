@@ -67,6 +67,8 @@ class Scheduler {
     bool Resume(uint64_t id);  // false when the routine finished or stopped
     void Schedule(RoutineEntry& e);
     void Kill(uint64_t id);
+    void Forget(std::map<uint64_t, RoutineEntry>::iterator it);  // erase, index included
+    void KillAll(const GameObject& obj, const Handle* owner);
 
     const Time& time_;
     uint64_t nextId_ = 1;
@@ -81,7 +83,15 @@ class Scheduler {
     OwnerCalls* Compact(uint64_t ownerSerial);
     std::unordered_map<uint64_t, OwnerCalls> callsByOwner_;
     std::map<uint64_t, RoutineEntry> routines_;  // ordered by start, so resumption is stable
-    uint64_t running_ = 0;                       // routine being resumed right now
+    // Routine ids per object serial, in start order: pooled objects stop theirs at every
+    // return to the pool, and that must not scan every routine of the world. An entry stays
+    // while its object lives, so a pooled object's next routine allocates nothing.
+    std::unordered_map<uint64_t, std::vector<uint64_t>> routinesByObject_;
+    uint64_t running_ = 0;  // routine being resumed right now
+    // Reused every frame and every stop, so neither allocates once warm.
+    std::vector<Due> later_;
+    std::vector<uint64_t> due_;
+    std::vector<uint64_t> stopping_;
 };
 
 }  // namespace engine

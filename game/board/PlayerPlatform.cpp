@@ -209,7 +209,8 @@ void PlayerPlatform::RecoverAnimation() {
     if (engine::GameObject* image = gameObject().Find("image")) image->SetActive(true);
     PlayerWeapon* pw = playerWeapon.Get();
     if (!pw) return;
-    engine::tween::PauseTweensOf(pw->gameObject());
+    // Ended, not paused: nothing resumes them, and paused tweens would pile up.
+    engine::tween::KillTweensOf(pw->gameObject());
     pw->transform().SetLocalPosition(kStandPosition);
     pw->transform().SetRotation(kNoRotation);
     pw->SetState("daiji");

@@ -120,7 +120,8 @@ void CommonManager::MoneyJBEffect() {
     engine::GameObject* counter = jinbiTrans.Get();
     if (!counter) return;
     counter->transform().SetLocalScale(glm::vec3(1.0f));
-    tw::PauseTweensOf(*counter);
+    // The shake it replaces is ended: a paused one is never resumed and would pile up.
+    tw::KillTweensOf(*counter);
     tw::ShakeScale(counter->transform(), 0.2f, 0.4f, 10, 90.0f, true);
 }
 

@@ -12,7 +12,10 @@ namespace engine {
 
 uint64_t RecordingAudioBackend::Play(const AudioClip& clip, float volume, bool loop) {
     const uint64_t id = ++nextVoice_;
+    // Dropping the older half at once keeps the record bounded at a constant cost per play.
+    if (played_.size() >= 2 * kKept) played_.erase(played_.begin(), played_.end() - kKept);
     played_.push_back({clip.name, volume, loop, now_, id});
+    ++counts_[clip.name];
     const double end = loop ? std::numeric_limits<double>::infinity() : now_ + clip.length;
     voices_.push_back({id, end, volume});
     return id;
@@ -38,8 +41,8 @@ void RecordingAudioBackend::Update(double unscaledTime) {
 }
 
 int RecordingAudioBackend::CountOf(const std::string& clip) const {
-    return static_cast<int>(std::count_if(played_.begin(), played_.end(),
-                                          [&](const Played& p) { return p.clip == clip; }));
+    auto it = counts_.find(clip);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 // ---- system

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -38,7 +39,9 @@ class AudioBackend {
     virtual void Update(double /*unscaledTime*/) {}
 };
 
-// Plays nothing; keeps a record of every sound and ends voices after their clip's length.
+// Plays nothing; keeps a record of the sounds played and ends voices after their clip's
+// length. A long headless run plays thousands an hour, so the record keeps the latest
+// kKept plays in full and a count per clip of all of them.
 class RecordingAudioBackend : public AudioBackend {
   public:
     struct Played {
@@ -55,10 +58,16 @@ class RecordingAudioBackend : public AudioBackend {
     bool IsPlaying(uint64_t voice) const override;
     void Update(double unscaledTime) override;
 
+    static constexpr size_t kKept = 512;
+    // The latest plays (at most kKept), oldest first.
     const std::vector<Played>& played() const { return played_; }
+    // Every play of the clip since the start or the last Clear.
     int CountOf(const std::string& clip) const;
     size_t PlayingCount() const { return voices_.size(); }
-    void Clear() { played_.clear(); }
+    void Clear() {
+        played_.clear();
+        counts_.clear();
+    }
 
   private:
     struct Voice {
@@ -67,6 +76,7 @@ class RecordingAudioBackend : public AudioBackend {
         float volume;
     };
     std::vector<Played> played_;
+    std::unordered_map<std::string, int> counts_;
     std::vector<Voice> voices_;
     double now_ = 0.0;
     uint64_t nextVoice_ = 0;

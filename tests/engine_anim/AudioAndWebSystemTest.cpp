@@ -55,6 +55,26 @@ TEST_F(AudioTest, OneShotsOverlapAndAreRecordedWithVolumeAndTime) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioTest, ALongRunKeepsTheLatestPlaysAndCountsThemAll) {
+    const auto coin = world.resources().Load<AudioClip>("Audio/jinbiGet");
+    const auto bgm = world.resources().Load<AudioClip>("Audio/bgm");
+    const size_t many = 3 * RecordingAudioBackend::kKept + 7;
+    for (size_t i = 0; i < many; ++i) {
+        if (i % 100 == 0) source->PlayOneShot(*bgm);
+        source->PlayOneShot(*coin);
+    }
+    source->PlayOneShot(*bgm);
+    EXPECT_EQ(recorder->CountOf("jinbiGet"), static_cast<int>(many));
+    EXPECT_EQ(recorder->CountOf("bgm"), static_cast<int>(many / 100 + 2));
+    EXPECT_EQ(recorder->CountOf("nothing"), 0);
+    EXPECT_GE(recorder->played().size(), RecordingAudioBackend::kKept);
+    EXPECT_LE(recorder->played().size(), 2 * RecordingAudioBackend::kKept);
+    EXPECT_EQ(recorder->played().back().clip, "bgm") << "the latest is kept";
+    EXPECT_EQ(recorder->played()[recorder->played().size() - 2].clip, "jinbiGet");
+    recorder->Clear();
+    EXPECT_EQ(recorder->CountOf("jinbiGet"), 0);
+}
+
 TEST_F(AudioTest, PlayReplacesTheOwnClipAndDisablingStopsEverything) {
     source->clip = world.resources().Load<AudioClip>("Audio/bgm");
     source->loop = true;

@@ -212,8 +212,11 @@ TEST(CheckIn, OneClaimPerCalendarDayOfThePlayersClock) {
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->getButton->gameObject().activeSelf(), c.pays);
         EXPECT_EQ(panel->allClaimed.Get()->activeSelf(), !c.pays);
+        // A claim that pays closes the panel at once (between frames), so the advert claim
+        // goes through a handle that reads as gone then.
+        const engine::Ref<CheckInSprite> open(panel);
         panel->Get();
-        panel->ADSGet();
+        if (CheckInSprite* still = open.Get()) still->ADSGet();
         if (!g.ads->Shown().empty()) g.AdvertPays();
         g.Run(1.2f);
         EXPECT_EQ(Prefs::UserZS(), c.pays ? 10 : 0);

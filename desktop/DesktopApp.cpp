@@ -5,6 +5,7 @@
 #include "desktop/FrameStats.h"
 #include "desktop/Gl.h"
 #include "desktop/KeyboardNames.h"
+#include "desktop/LeakCheckPins.h"
 #include "desktop/Png.h"
 #include "desktop/PointerMapping.h"
 #include "desktop/Renderer.h"
@@ -294,6 +295,7 @@ int DesktopApp::Run(World& world) {
                   << ".\n";
         return 3;
     }
+    PinDriverLibrariesForLeakCheck();
     if (const std::string missing = gl::Load(); !missing.empty()) {
         std::cerr << "The OpenGL driver lacks " << missing << ": " << kHeadlessHint << ".\n";
         return 3;

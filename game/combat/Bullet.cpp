@@ -52,6 +52,15 @@ void ReturnToPool(engine::GameObject* obj) {
     if (ObjectPool* pool = ObjectPool::Existing()) pool->UnSpawn(obj);
 }
 
+PoolLease LeaseOf(const engine::GameObject& obj) {
+    if (const ObjectPool* pool = ObjectPool::Existing()) return pool->LeaseOf(obj);
+    return PoolLease{obj.handle(), 0};
+}
+
+void ReturnToPool(const PoolLease& lease) {
+    if (ObjectPool* pool = ObjectPool::Existing()) pool->UnSpawnIfSameUse(lease);
+}
+
 MonsterBase* RandomLiveMonster(engine::World& world) {
     MonsterManager* manager = MonsterManager::Existing();
     if (!manager) return nullptr;
@@ -79,19 +88,20 @@ void Bullet::Spawn() {
 }
 
 void Bullet::Suicide(float lifeTime) {
-    StartRoutine(Countdown(gameObject().ref(), lifeTime));
+    StartRoutine(Countdown(LeaseOf(gameObject()), lifeTime));
 }
 
 void Bullet::DelayedReturn(engine::ObjectRef object, float lifeTime) {
-    StartRoutine(Countdown(std::move(object), lifeTime));
+    if (const engine::GameObject* obj = object.Get())
+        StartRoutine(Countdown(LeaseOf(*obj), lifeTime));
 }
 
-engine::Routine Bullet::Countdown(engine::ObjectRef object, float lifeTime) {
+engine::Routine Bullet::Countdown(PoolLease lease, float lifeTime) {
     while (lifeTime > 0.0f) {
         lifeTime -= 1.0f;
         co_await engine::Wait(1.0f);
     }
-    ReturnToPool(object.Get());
+    ReturnToPool(lease);
 }
 
 void Bullet::SpawnHitEffect(const engine::GameObject& effectTemplate, glm::vec3 point,
@@ -102,8 +112,8 @@ void Bullet::SpawnHitEffect(const engine::GameObject& effectTemplate, glm::vec3 
     t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     t.LookAt(UseFirePointRotation ? transform().position() : point + normal);
     if (!UseWorldSpacePosition) t.SetParent(&gameObject());
-    engine::ObjectRef ref = effect->ref();
-    CoroutineManager::Instance().Invoke([ref] { ReturnToPool(ref.Get()); }, DestroyTimeDelay);
+    const PoolLease lease = LeaseOf(*effect);
+    CoroutineManager::Instance().Invoke([lease] { ReturnToPool(lease); }, DestroyTimeDelay);
 }
 
 void Bullet::Splash(glm::vec3 centre, float radius, bool throwDead) {

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/WeaponInfo.h"
 #include "game/core/IReusable.h"
+#include "game/core/PoolLease.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -52,12 +53,13 @@ class Bullet : public engine::Component, public IReusable {
 
     // Returns this projectile to the pool after lifeTime rounded up to whole seconds.
     void Suicide(float lifeTime);
+    // Returns object's present use after lifeTime, as Suicide; a later use is left alone.
     void DelayedReturn(engine::ObjectRef object, float lifeTime);
     void SpawnHitEffect(const engine::GameObject& effectTemplate, glm::vec3 point,
                         glm::vec3 normal);
 
   protected:
-    static engine::Routine Countdown(engine::ObjectRef object, float lifeTime);
+    static engine::Routine Countdown(PoolLease lease, float lifeTime);
     // The monsters a splash found; kept so a pooled shot's splashes allocate nothing.
     std::vector<engine::Collider*> overlaps;
     // Every monster collider within radius of centre takes damage; killed ones are thrown

@@ -18,10 +18,14 @@ SubPool::SubPool(engine::ObjectRef pref, std::string name)
 
 engine::GameObject* SubPool::Spawn() {
     engine::GameObject* chosen = nullptr;
+    std::size_t index = 0;
     // Members destroyed by other code stay listed; they are skipped here.
-    for (const engine::ObjectRef& ref : subPool) {
-        engine::GameObject* obj = ref.Get();
-        if (obj && !obj->destroyRequested() && !obj->activeSelf()) chosen = obj;
+    for (std::size_t i = 0; i < subPool.size(); ++i) {
+        engine::GameObject* obj = subPool[i].Get();
+        if (obj && !obj->destroyRequested() && !obj->activeSelf()) {
+            chosen = obj;
+            index = i;
+        }
     }
     if (!chosen) {
         const engine::GameObject* pref = m_Pref.Get();
@@ -30,7 +34,11 @@ engine::GameObject* SubPool::Spawn() {
                                      "' (nothing loads under that name)");
         chosen = pref->world().Instantiate(*pref, cache, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         subPool.emplace_back(chosen);
+        uses_.push_back(0);
+        index = subPool.size() - 1;
     }
+    // Before the member hears of its spawn, so a lease it takes then is of this use.
+    ++uses_[index];
     chosen->SetActive(true);
     // A body comes back from the pool at rest: a velocity or spin from its last use would
     // carry over into the next (a relaunched missile spinning faster than it may turn).
@@ -56,16 +64,26 @@ void SubPool::UnSpawnAllObject() {
 }
 
 bool SubPool::ContainObjectInSubPool(const engine::GameObject* obj) const {
-    if (!obj) return false;
-    for (const engine::ObjectRef& ref : subPool)
-        if (ref.handle() == obj->handle()) return true;
-    return false;
+    return IndexOf(obj) >= 0;
+}
+
+uint64_t SubPool::UseOf(const engine::GameObject* obj) const {
+    const std::ptrdiff_t i = IndexOf(obj);
+    return i < 0 ? 0 : uses_[static_cast<std::size_t>(i)];
+}
+
+std::ptrdiff_t SubPool::IndexOf(const engine::GameObject* obj) const {
+    if (!obj) return -1;
+    for (std::size_t i = 0; i < subPool.size(); ++i)
+        if (subPool[i].handle() == obj->handle()) return static_cast<std::ptrdiff_t>(i);
+    return -1;
 }
 
 void SubPool::Clear() {
     for (const engine::ObjectRef& ref : subPool)
         if (engine::GameObject* obj = ref.Get()) obj->world().Destroy(obj);
     subPool.clear();
+    uses_.clear();
 }
 
 // ---------------------------------------------------------------- ObjectPool
@@ -108,6 +126,24 @@ bool ObjectPool::UnSpawn(engine::GameObject* obj) {
     return false;
 }
 
+PoolLease ObjectPool::LeaseOf(const engine::GameObject& obj) const {
+    for (const auto& [key, pool] : Pools)
+        if (const uint64_t use = pool.UseOf(&obj)) return PoolLease{obj.handle(), use};
+    return PoolLease{obj.handle(), 0};
+}
+
+bool ObjectPool::UnSpawnIfSameUse(const PoolLease& lease) {
+    if (lease.use == 0) return false;
+    engine::GameObject* obj = engine::ObjectRef(lease.object).Get();
+    if (!obj) return false;
+    for (auto& [key, pool] : Pools) {
+        if (pool.UseOf(obj) != lease.use) continue;
+        pool.UnSpawn(obj);
+        return true;
+    }
+    return false;
+}
+
 void ObjectPool::UnSpawnAllObject() {
     for (auto& [key, pool] : Pools) pool.UnSpawnAllObject();
 }
@@ -135,7 +171,11 @@ const SubPool* ObjectPool::FindSubPool(std::string_view key) const {
 
 void BulletReusable::Spawn() {
     engine::log::Dev().debug("生成Bullet");
-    Invoke("DelayDestroy", 3.0f, [this] { DelayDestroy(); });
+    // The call outlives a return to the pool: it must not end a later use.
+    const uint64_t use = ObjectPool::Instance().LeaseOf(gameObject()).use;
+    Invoke("DelayDestroy", 3.0f, [this, use] {
+        ObjectPool::Instance().UnSpawnIfSameUse(PoolLease{gameObject().handle(), use});
+    });
 }
 
 void BulletReusable::UnSpawn() {

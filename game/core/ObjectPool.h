@@ -2,6 +2,7 @@
 // The scene-wide pool of reusable objects (monsters, projectiles, effects): one sub-pool per
 // template, grown on demand, emptied as a whole when a wave is cleared.
 #include "game/core/IReusable.h"
+#include "game/core/PoolLease.h"
 #include "game/core/SingletonBase.h"
 
 #include "engine/core/GameObject.h"
@@ -9,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,6 +29,8 @@ class SubPool {
     void UnSpawn(engine::GameObject* obj);
     void UnSpawnAllObject();
     bool ContainObjectInSubPool(const engine::GameObject* obj) const;
+    // Counts the member's spawns; 0 for an object that is not a member.
+    uint64_t UseOf(const engine::GameObject* obj) const;
     // Destroys every member, in use or not.
     void Clear();
     void SetCashePos(glm::vec3 position) { cache = position; }
@@ -35,7 +39,11 @@ class SubPool {
     const std::vector<engine::ObjectRef>& Members() const { return subPool; }
 
   private:
+    std::ptrdiff_t IndexOf(const engine::GameObject* obj) const;
+
     std::vector<engine::ObjectRef> subPool;
+    // Alongside subPool: each member's spawn count.
+    std::vector<uint64_t> uses_;
     engine::ObjectRef m_Pref;
     // Where new members appear before their user places them: far off the field.
     glm::vec3 cache{10000.0f, 10000.0f, 10000.0f};
@@ -57,6 +65,11 @@ class ObjectPool : public SingletonBase<ObjectPool> {
 
     // False, with the object untouched, when no sub-pool holds it.
     bool UnSpawn(engine::GameObject* obj);
+    // The object's current use; a lease of a non-member returns nothing.
+    PoolLease LeaseOf(const engine::GameObject& obj) const;
+    // Returns the member only while it is still in the leased use: false, with the object
+    // untouched, once it was handed out again, or when it is gone or no member.
+    bool UnSpawnIfSameUse(const PoolLease& lease);
     void UnSpawnAllObject();
     // Templates are loaded again on the next spawn by name.
     void Clear();

@@ -120,6 +120,23 @@ TEST_F(Pool, MembersDestroyedElsewhereAreSkipped) {
     EXPECT_EQ(pool.FindSubPool("Monster/Zombie")->Members().size(), 2u);
 }
 
+TEST_F(Pool, ALeaseReturnsOnlyTheUseItWasTakenFor) {
+    GameObject* obj = pool.Spawn("Monster/Zombie");
+    const PoolLease first = pool.LeaseOf(*obj);
+    pool.UnSpawn(obj);
+    ASSERT_EQ(pool.Spawn("Monster/Zombie"), obj);
+    EXPECT_FALSE(pool.UnSpawnIfSameUse(first));
+    EXPECT_TRUE(obj->activeSelf());
+    EXPECT_EQ(CounterOf(obj).unspawns, 1);
+
+    EXPECT_TRUE(pool.UnSpawnIfSameUse(pool.LeaseOf(*obj)));
+    EXPECT_FALSE(obj->activeSelf());
+
+    GameObject* stranger = world.CreateObject("Zombie");
+    EXPECT_FALSE(pool.UnSpawnIfSameUse(pool.LeaseOf(*stranger)));
+    EXPECT_TRUE(stranger->activeSelf());
+}
+
 TEST_F(Pool, HeldTemplatesAreKeyedByNameAndShareASubPool) {
     GameObject* shot = world.resources().LoadTemplate("Monster/Zombie");
     GameObject* other = world.CreateObject("Zombie");
@@ -154,6 +171,22 @@ TEST(BulletReusable, ReturnsItselfThreeSecondsAfterEachSpawn) {
     for (int i = 0; i < 15; ++i) world.Step(0.02f);
     EXPECT_FALSE(shell->activeSelf());
     EXPECT_TRUE(capture.HasDev("销毁Bullet"));
+}
+
+TEST(BulletReusable, AnEarlierSpawnsTimerLeavesTheNextUseAlone) {
+    engine::World world;
+    world.resources().RegisterTemplate(
+        "bullet/Shell", [](GameObject& root) { root.AddComponent<BulletReusable>(); });
+    ObjectPool& pool = ObjectPool::Instance();
+    const GameObject& shellTemplate = *world.resources().LoadTemplate("bullet/Shell");
+    GameObject* shell = pool.Spawn(shellTemplate);
+    for (int i = 0; i < 50; ++i) world.Step(0.02f);
+    pool.UnSpawn(shell);  // taken back early (it hit something)
+    ASSERT_EQ(pool.Spawn(shellTemplate), shell);
+    for (int i = 0; i < 110; ++i) world.Step(0.02f);  // 3.2 s after the first spawn
+    EXPECT_TRUE(shell->activeSelf());
+    for (int i = 0; i < 50; ++i) world.Step(0.02f);  // 3.2 s after the second
+    EXPECT_FALSE(shell->activeSelf());
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-
-#include <typeinfo>
 
 namespace engine::ui {
 
@@ -45,6 +45,13 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {lo, hi - lo};
 }
 
+// Exact type by the component's type record (one per class, the one its name lives in): a
+// pointer compare, where typeid's compares mangled names.
+template <class T>
+bool Is(const Component& c) {
+    return &c.TypeName() == &ComponentTypeOf<T>().name;
+}
+
 // One pass over the components: the rectangle, groups, masks, the drawn graphic and the
 // controls.
 RectTransform* Scan(const GameObject& obj, UiNode& state, bool& masks, LayoutInputs* inputs) {
@@ -56,18 +63,20 @@ RectTransform* Scan(const GameObject& obj, UiNode& state, bool& masks, LayoutInp
         Component* comp = c.get();
         // Exact type checks first: this runs for every widget on every hit test, and a
         // dynamic_cast per component per kind dominated its cost.
-        const std::type_info& type = typeid(*comp);
-        if (type == typeid(RectTransform)) {
+        if (Is<RectTransform>(*comp)) {
             if (!rt) rt = static_cast<RectTransform*>(comp);
-        } else if (type == typeid(CanvasGroup)) {
+        } else if (Is<CanvasGroup>(*comp)) {
             const auto* g = static_cast<const CanvasGroup*>(comp);
             if (!g->enabled()) continue;
             if (inputs) inputs->groups.push_back({g, g->alpha, g->interactable, g->blocksRaycasts});
             state.alpha *= g->alpha;
             state.interactable = state.interactable && g->interactable;
             state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
-        } else if (type == typeid(RectMask)) {
+        } else if (Is<RectMask>(*comp)) {
             masks = masks || comp->enabled();
+        } else if (Is<Image>(*comp) || Is<Text>(*comp)) {
+            auto* gr = static_cast<Graphic*>(comp);
+            if (!state.graphic && gr->enabled()) state.graphic = gr;
         } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
             if (!state.graphic && gr->enabled()) state.graphic = gr;
         } else if (inputs) {

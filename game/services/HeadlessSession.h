@@ -42,7 +42,7 @@ struct HeadlessArgs {
     std::vector<engine::ScriptEvent> script;  // parsed from scriptFile by CheckArgs
     bool autoplay = false;
     bool autoplayAdverts = false;  // the bot also takes every advert offer
-    bool liveStatus = false;  // one status line rewritten in place instead of a line a minute
+    bool liveStatus = false;       // one status line rewritten in place instead of a line a minute
 };
 
 // Checks the options that do not need the world and reads the script, so a malformed line

@@ -1,3 +1,4 @@
+#include "SettingsFileTest.h"
 #include "desktop/PointerMapping.h"
 #include "desktop/Settings.h"
 #include "engine/core/Log.h"
@@ -13,27 +14,6 @@ using namespace engine::desktop;
 namespace fs = std::filesystem;
 
 namespace {
-
-class SettingsFileTest : public ::testing::Test {
-  protected:
-    fs::path dir, file;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("vantrel-settings-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        file = dir / "settings.json";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    void Write(const std::string& text) {
-        fs::create_directories(dir);
-        std::ofstream(file) << text;
-    }
-    nlohmann::json Read() {
-        std::ifstream in(file);
-        return nlohmann::json::parse(in);
-    }
-};
 
 TEST_F(SettingsFileTest, AMissingFileGivesThePortraitDefaultsQuietly) {
     engine::log::Capture capture;

@@ -1,11 +1,10 @@
 // The player's choices in settings.json: kept across a restart beside the other owners' keys.
+#include "SettingsFileTest.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerSettings.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,24 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PlayerSettingsFile : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vantrel-player-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        file = dir / "settings.json";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    void Write(const std::string& text) {
-        fs::create_directories(dir);
-        std::ofstream(file) << text;
-    }
-    nlohmann::json Read() {
-        std::ifstream in(file);
-        return nlohmann::json::parse(in);
-    }
-    fs::path dir, file;
-};
+using PlayerSettingsFile = SettingsFileTest;
 
 TEST_F(PlayerSettingsFile, ChoicesSurviveARestartAndLeaveOtherSectionsAlone) {
     Write(R"({"window": {"width": 500, "height": 900, "fullscreen": false}, "server": "x"})");

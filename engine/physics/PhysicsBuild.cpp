@@ -1,0 +1,261 @@
+#include "engine/physics/PhysicsInternal.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Bodies up to this half thickness sweep their motion (continuous collision).
+constexpr float kSweptHalfExtent = 0.3f;
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, glm::vec3 scale) {
+    const glm::vec3 s = glm::abs(scale);
+    switch (c.shape()) {
+        case Collider::Shape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(c);
+            return std::make_unique<btBoxShape>(ToBt(glm::max(box.size() * 0.5f * s, 1e-4f)));
+        }
+        case Collider::Shape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(c);
+            return std::make_unique<btSphereShape>(
+                std::max(sphere.radius() * std::max({s.x, s.y, s.z}), 1e-4f));
+        }
+        case Collider::Shape::Plane:
+            return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.0f);
+        case Collider::Shape::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            const int axis = cap.direction();
+            const float along = s[axis];
+            const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            const float r = std::max(cap.radius() * across, 1e-4f);
+            const float h = std::max(cap.height() * along - 2.0f * r, 0.0f);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+            return std::make_unique<btCapsuleShape>(r, h);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void PhysicsWorld::Forget(GameObject& obj) {
+    auto it = impl_->entries.find(obj.handle().serial);
+    if (it == impl_->entries.end()) return;
+    impl_->Teardown(*it->second);
+    impl_->entries.erase(it);
+    impl_->listDirty = true;
+}
+
+void PhysicsWorld::Enabled(GameObject& obj, PhysicsWorld*& physics, bool& parked) {
+    PhysicsWorld* p = obj.world().GetSystem<PhysicsWorld>();
+    if (parked && physics == p) {
+        parked = false;
+        p->Unpark(obj);
+        return;
+    }
+    parked = false;
+    physics = p;
+    if (physics) physics->Rebuild(obj);
+}
+
+void PhysicsWorld::Disabled(GameObject& obj, PhysicsWorld*& physics, bool& parked) {
+    PhysicsWorld* p = physics;
+    if (p && !obj.activeInHierarchy()) {
+        parked = true;
+        p->Park(obj);
+        return;
+    }
+    physics = nullptr;
+    parked = false;
+    if (p) p->Rebuild(obj);
+}
+
+void PhysicsWorld::Park(GameObject& obj) {
+    auto it = impl_->entries.find(obj.handle().serial);
+    if (it == impl_->entries.end() || it->second->parked) return;
+    Entry& e = *it->second;
+    e.parked = true;
+    for (auto& p : e.proxies) impl_->Remove(*p);
+}
+
+void PhysicsWorld::Unpark(GameObject& obj) {
+    Impl& im = *impl_;
+    auto it = im.entries.find(obj.handle().serial);
+    if (it == im.entries.end() || !it->second->parked) return;
+    Entry& e = *it->second;
+    e.parked = false;
+    // Parts switched off while the object was away are no longer part of it.
+    bool changed = obj.transform().lossyScale() != e.scale;
+    if (e.rb && !e.rb->enabled()) {
+        e.rb->physics_ = nullptr;
+        e.rb->parked_ = false;
+        changed = true;
+    }
+    for (auto& p : e.proxies)
+        for (Collider* c : p->colliders)
+            if (!c->enabled()) {
+                c->physics_ = nullptr;
+                c->parked_ = false;
+                changed = true;
+            }
+    if (changed) {
+        Rebuild(obj);
+        return;
+    }
+    e.layer = obj.layer();
+    e.removed = obj.destroyRequested();
+    im.ReadPose(e);
+    if (!e.removed)
+        for (auto& p : e.proxies) im.Add(*p, matrix_);
+    im.Place(e);
+}
+
+void PhysicsWorld::Rebuild(GameObject& obj) {
+    Impl& im = *impl_;
+    auto it = im.entries.find(obj.handle().serial);
+    if (it != im.entries.end()) im.Teardown(*it->second);
+
+    Rigidbody* rb = nullptr;
+    for (Rigidbody* r : obj.GetComponents<Rigidbody>())
+        if (r->physics_ == this) {
+            rb = r;
+            break;
+        }
+    std::vector<Collider*> colliders;
+    for (Collider* c : obj.GetComponents<Collider>())
+        if (c->physics_ == this) colliders.push_back(c);
+    if (!rb && colliders.empty()) {
+        if (it != im.entries.end()) {
+            im.entries.erase(it);
+            im.listDirty = true;
+        }
+        return;
+    }
+    if (it == im.entries.end()) {
+        it = im.entries.emplace(obj.handle().serial, std::make_unique<Entry>()).first;
+        im.listDirty = true;
+    }
+    Entry& e = *it->second;
+    e.obj = &obj;
+    e.handle = obj.handle();
+    e.rb = rb;
+    e.layer = obj.layer();
+    e.scale = obj.transform().lossyScale();
+    e.removed = obj.destroyRequested();
+    im.ReadPose(e);
+    const btTransform pose = e.Pose();
+
+    auto localOf = [&](const Collider& c) {
+        return btTransform(btQuaternion::getIdentity(), ToBt(c.center() * e.scale));
+    };
+
+    if (rb) {
+        auto p = std::make_unique<Proxy>();
+        p->entry = &e;
+        p->isBody = true;
+        p->dynamic = !rb->isKinematic_;
+        auto compound = std::make_unique<btCompoundShape>(false);
+        for (Collider* c : colliders) {
+            if (c->isTrigger() || c->shape() == Collider::Shape::Plane) continue;
+            p->children.push_back(MakeShape(*c, e.scale));
+            compound->addChildShape(localOf(*c), p->children.back().get());
+            p->colliders.push_back(c);
+        }
+        btVector3 inertia(0, 0, 0);
+        const float mass = p->dynamic ? std::max(rb->mass_, 1e-4f) : 0.0f;
+        if (p->colliders.empty()) {
+            p->ghost = true;
+            p->shape = std::make_unique<btSphereShape>(0.01f);
+            inertia = btVector3(mass, mass, mass) * 0.01f;
+        } else {
+            // A lone collider is the body's own shape, offset by its centre: a compound costs
+            // a child algorithm and its allocations on every pair it touches, and Bullet
+            // sweeps only convex shapes for continuous collision.
+            if (p->colliders.size() == 1) {
+                p->shape = std::move(p->children[0]);
+                p->children.clear();
+                p->local = localOf(*p->colliders[0]);
+            } else {
+                p->shape = std::move(compound);
+            }
+            if (mass > 0) p->shape->calculateLocalInertia(mass, inertia);
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p->shape.get(), inertia);
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setWorldTransform(pose * p->local);
+        body->setInterpolationWorldTransform(pose * p->local);
+        if (!p->dynamic) {
+            body->setCollisionFlags(body->getCollisionFlags() |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+        }
+        if (p->ghost)
+            body->setCollisionFlags(body->getCollisionFlags() |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (!rb->useGravity_) {
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(btVector3(0, 0, 0));
+        }
+        const uint32_t k = rb->constraints_;
+        body->setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
+                                        k & kFreezePositionZ ? 0 : 1));
+        body->setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
+                                         k & kFreezeRotationZ ? 0 : 1));
+        if (p->dynamic) {
+            body->setLinearVelocity(ToBt(rb->velocity_));
+            body->setAngularVelocity(ToBt(rb->angularVelocity_));
+        }
+        // Small bodies sweep their motion once it passes half their size in a step, so shots
+        // cannot pass through what they fly at; a body thicker than kSweptHalfExtent would
+        // have to cross more than that per step to tunnel, and sweeping it costs more than
+        // it saves.
+        btVector3 mn, mx;
+        p->shape->getAabb(btTransform::getIdentity(), mn, mx);
+        const btVector3 half = (mx - mn) * 0.5f;
+        const float minHalf = std::max(std::min({half.x(), half.y(), half.z()}), 1e-3f);
+        if (p->dynamic && minHalf <= kSweptHalfExtent) {
+            body->setCcdMotionThreshold(minHalf * 0.5f);
+            body->setCcdSweptSphereRadius(minHalf * 0.8f);
+        }
+        body->setUserPointer(p.get());
+        rb->body_ = body.get();
+        rb->entry_ = &e;
+        p->co = std::move(body);
+        e.body = p.get();
+        e.proxies.push_back(std::move(p));
+        rb->ApplyDamping();
+    }
+    for (Collider* c : colliders) {
+        if (rb && !c->isTrigger() && c->shape() != Collider::Shape::Plane) continue;
+        auto p = std::make_unique<Proxy>();
+        p->entry = &e;
+        p->trigger = c->isTrigger();
+        p->colliders.push_back(c);
+        p->shape = MakeShape(*c, e.scale);
+        p->local = localOf(*c);
+        auto co = std::make_unique<btCollisionObject>();
+        co->setCollisionShape(p->shape.get());
+        co->setWorldTransform(pose * p->local);
+        int flags =
+            rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (p->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        co->setCollisionFlags(flags);
+        if (rb || p->trigger) co->setActivationState(DISABLE_DEACTIVATION);
+        co->setUserPointer(p.get());
+        p->co = std::move(co);
+        e.proxies.push_back(std::move(p));
+    }
+    if (!e.removed && !e.parked)
+        for (auto& p : e.proxies) im.Add(*p, matrix_);
+}
+
+void PhysicsWorld::TeleportBody(Rigidbody& rb) {
+    Entry* e = rb.entry_;
+    if (!e) return;
+    impl_->ReadPose(*e);
+    impl_->Place(*e);
+}
+
+}  // namespace engine

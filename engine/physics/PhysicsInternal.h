@@ -1,0 +1,223 @@
+#pragma once
+// Shared by the physics world's own source files, nobody else: the Bullet side of each
+// object and the world's private state.
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace physics_detail {
+
+inline btVector3 ToBt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+
+struct Entry;
+
+// One Bullet collision object: a static collider, a trigger, or a body with its solid colliders.
+struct Proxy {
+    Entry* entry = nullptr;
+    std::unique_ptr<btCollisionObject> co;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> children;
+    std::vector<Collider*> colliders;  // a body's compound children, in order; else one
+    btTransform local = btTransform::getIdentity();
+    bool isBody = false;
+    bool dynamic = false;
+    bool ghost = false;  // a body without solid colliders: it moves but touches nothing
+    bool trigger = false;
+    bool inWorld = false;
+
+    Collider* ColliderAt(int index) const {
+        if (colliders.empty()) return nullptr;
+        if (isBody && index >= 0 && index < static_cast<int>(colliders.size()))
+            return colliders[static_cast<size_t>(index)];
+        return colliders.front();
+    }
+};
+
+struct Entry {
+    GameObject* obj = nullptr;
+    Handle handle;
+    Rigidbody* rb = nullptr;
+    std::vector<std::unique_ptr<Proxy>> proxies;
+    Proxy* body = nullptr;
+    glm::vec3 pos{0.0f};
+    glm::quat rot{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    int layer = 0;
+    bool removed = false;  // destroyed during the frame: out of the simulation
+    bool parked = false;   // its object is switched off: out of the simulation
+    glm::vec3 preVelocity{0.0f};
+
+    btTransform Pose() const { return btTransform(ToBt(rot), ToBt(pos)); }
+};
+
+inline Proxy* ProxyOf(const btCollisionObject* co) {
+    return static_cast<Proxy*>(co->getUserPointer());
+}
+
+// Pairs worth a narrowphase: the layer matrix (group and mask bits) allows them, they belong to
+// different objects, and one of them can report something (a dynamic body, or a trigger with
+// a body on either side).
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const Proxy* pa = ProxyOf(static_cast<btCollisionObject*>(a->m_clientObject));
+        const Proxy* pb = ProxyOf(static_cast<btCollisionObject*>(b->m_clientObject));
+        if (!pa || !pb || pa->entry == pb->entry) return false;
+        if (pa->dynamic || pb->dynamic) return true;
+        return (pa->trigger || pb->trigger) && (pa->entry->rb || pb->entry->rb);
+    }
+};
+
+struct PairKey {
+    uint64_t a, b;
+    auto operator<=>(const PairKey&) const = default;
+};
+
+// A new touch found in a step, delivered after the gathering.
+struct Pending {
+    Handle objA, objB, colA, colB;
+    PairKey key{};
+    int manifold = 0;
+    bool trigger = false;
+    std::vector<ContactPoint> points;  // as A sees them
+    glm::vec3 relVel{0.0f};
+};
+
+inline int FilterGroup(const Proxy& p) {
+    return p.ghost ? 0 : static_cast<int>(LayerMask::Of(p.entry->layer));
+}
+
+}  // namespace physics_detail
+
+using physics_detail::Entry;
+using physics_detail::FilterGroup;
+using physics_detail::PairFilter;
+using physics_detail::PairKey;
+using physics_detail::Pending;
+using physics_detail::Proxy;
+using physics_detail::ProxyOf;
+using physics_detail::ToBt;
+using physics_detail::ToGlm;
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    std::unordered_map<uint64_t, std::unique_ptr<Entry>> entries;
+    std::vector<Entry*> list;
+    bool listDirty = false;
+    bool matrixDirty = false;
+    uint64_t syncedAt = ~uint64_t{0};  // Transform::ChangeCount() at the last sync
+    // Contact bookkeeping, kept between steps so a warm world allocates nothing: the pairs
+    // touching after the last step (sorted), this step's, the new touches (their point
+    // lists keep their room; only the first `freshCount` are this step's), and the
+    // receivers of one delivery.
+    std::vector<PairKey> touching;
+    std::vector<PairKey> now;
+    std::vector<Pending> fresh;
+    size_t freshCount = 0;
+    std::vector<Handle> receivers;
+    Collision collision;
+
+    // The contacts of the step just taken: new touches gathered, then their enter events.
+    void GatherContacts();
+    void DeliverContacts();
+
+    Impl() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+    ~Impl() {
+        for (auto& [key, e] : entries) Teardown(*e);
+    }
+
+    const std::vector<Entry*>& List() {
+        if (listDirty) {
+            list.clear();
+            for (auto& [key, e] : entries) list.push_back(e.get());
+            // Creation order keeps steps and event order repeatable.
+            std::sort(list.begin(), list.end(), [](const Entry* a, const Entry* b) {
+                return a->handle.serial < b->handle.serial;
+            });
+            listDirty = false;
+        }
+        return list;
+    }
+
+    void Add(Proxy& p, const std::array<uint32_t, kLayerCount>& matrix) {
+        if (p.inWorld) return;
+        const int group = FilterGroup(p);
+        const int mask =
+            p.ghost ? 0 : static_cast<int>(matrix[static_cast<size_t>(p.entry->layer)]);
+        if (p.isBody)
+            world.addRigidBody(static_cast<btRigidBody*>(p.co.get()), group, mask);
+        else
+            world.addCollisionObject(p.co.get(), group, mask);
+        p.inWorld = true;
+    }
+    void Remove(Proxy& p) {
+        if (!p.inWorld) return;
+        if (p.isBody)
+            world.removeRigidBody(static_cast<btRigidBody*>(p.co.get()));
+        else
+            world.removeCollisionObject(p.co.get());
+        p.inWorld = false;
+    }
+
+    void Teardown(Entry& e) {
+        if (e.rb) {
+            if (e.rb->body_) {
+                e.rb->velocity_ = ToGlm(e.rb->body_->getLinearVelocity());
+                e.rb->angularVelocity_ = ToGlm(e.rb->body_->getAngularVelocity());
+            }
+            e.rb->body_ = nullptr;
+            e.rb->entry_ = nullptr;
+        }
+        for (auto& p : e.proxies) Remove(*p);
+        e.proxies.clear();
+        e.body = nullptr;
+        e.rb = nullptr;
+    }
+
+    void Place(Entry& e) {
+        const btTransform pose = e.Pose();
+        for (auto& p : e.proxies) {
+            const btTransform t = pose * p->local;
+            p->co->setWorldTransform(t);
+            if (p->isBody && p->dynamic) {
+                p->co->setInterpolationWorldTransform(t);
+                p->co->activate(true);
+            }
+            if (p->inWorld) world.updateSingleAabb(p->co.get());
+        }
+    }
+
+    void ReadPose(Entry& e) {
+        const Transform& t = e.obj->transform();
+        e.pos = t.position();
+        e.rot = t.rotation();
+    }
+};
+
+}  // namespace engine

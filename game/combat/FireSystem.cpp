@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/combat/AimMath.h"
 #include "game/combat/ConfigText.h"
 #include "game/combat/ShootEffect.h"
 #include "game/monsters/MonsterBase.h"
@@ -21,11 +22,6 @@
 namespace vantrel {
 
 namespace {
-
-glm::quat LookRotation(glm::vec3 dir) {
-    if (glm::length(dir) < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    return glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0.0f, 1.0f, 0.0f));
-}
 
 MonsterBase* MonsterOf(engine::GameObject* obj) {
     return obj ? obj->GetComponentInParent<MonsterBase>() : nullptr;

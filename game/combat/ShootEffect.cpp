@@ -6,8 +6,11 @@
 #include "engine/core/World.h"
 #include "engine/lines/LineRenderer.h"
 #include "engine/particles/ParticleSystem.h"
-#include "game/combat/Bullet.h"
+#include "game/combat/CollisionBullet.h"
+#include "game/combat/CyclotronBullet.h"
 #include "game/combat/FireSystem.h"
+#include "game/combat/LaserBullet.h"
+#include "game/combat/LaserLightningBullet.h"
 #include "game/core/CoroutineManager.h"
 #include "game/core/ObjectPool.h"
 

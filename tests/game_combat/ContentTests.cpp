@@ -6,7 +6,9 @@
 #include "engine/core/World.h"
 #include "engine/lines/LineRenderer.h"
 #include "engine/particles/ParticleSystem.h"
-#include "game/combat/Bullet.h"
+#include "game/combat/ExplodeBullet.h"
+#include "game/combat/LaserBullet.h"
+#include "game/combat/NormalBullet.h"
 #include "game/combat/WeaponInfo.h"
 #include "game/core/EventManager.h"
 

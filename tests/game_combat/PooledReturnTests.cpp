@@ -3,6 +3,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/combat/Bullet.h"
+#include "game/combat/Suicide.h"
 #include "game/core/ObjectPool.h"
 
 #include <gtest/gtest.h>

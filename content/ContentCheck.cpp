@@ -64,6 +64,7 @@ std::vector<std::string> CheckContent() {
     probe.GetZuanShiQiangData();
     probe.GetKongtouxiangData();
     probe.GetZhuJieMianData();
+    probe.GetBoardLayoutData();
     if (const std::optional<std::string> text = Text("config/weaponInfo"))
         ParseWeaponInfo("config/weaponInfo", *text);
     else

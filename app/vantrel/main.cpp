@@ -170,6 +170,15 @@ int main(int argc, char** argv) {
         std::cerr << "--screenshot needs the window; leave out --headless\n";
         return 2;
     }
+    // Before the arguments are checked: a script's slots are those of the board it will play.
+    if (!contentDir.empty()) {
+        if (!std::filesystem::is_directory(std::filesystem::path(contentDir) / "config")) {
+            std::cerr << "--content " << contentDir
+                      << ": not a content folder (it has no config folder with the tables)\n";
+            return 2;
+        }
+        vantrel::SetContentDirOverride(contentDir);
+    }
     std::string problem;
     if (!vantrel::CheckArgs(args, headless, problem)) {
         std::cerr << problem << "\n";
@@ -186,14 +195,6 @@ int main(int argc, char** argv) {
     // A table the game cannot use stops the start before anything is written: played on, the
     // board restore would drop the weapons it cannot build and the next save would write
     // them away.
-    if (!contentDir.empty()) {
-        if (!std::filesystem::is_directory(std::filesystem::path(contentDir) / "config")) {
-            std::cerr << "--content " << contentDir
-                      << ": not a content folder (it has no config folder with the tables)\n";
-            return 2;
-        }
-        vantrel::SetContentDirOverride(contentDir);
-    }
     if (!moveSave) {
         engine::log::SetConsoleLevel(spdlog::level::off);
         const std::vector<std::string> broken = vantrel::content::CheckContent();

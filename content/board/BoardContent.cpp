@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/board/BoardLayout.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/CombineController.h"
 #include "game/board/DropHighlight.h"
@@ -33,11 +34,6 @@ using engine::GameObject;
 using engine::MeshRenderer;
 using engine::MeshShape;
 
-constexpr float kSlotSpacing = 2.0f;
-constexpr float kFrontRowZ = -2.5f;
-constexpr float kBackRowZ = -4.7f;
-constexpr float kFiringLineZ = 0.6f;
-constexpr float kFiringSpacing = 1.5f;
 constexpr float kRunSpeed = 6.0f;  // firing line speed in the boss-win run, units per second
 
 // Tints a slot's floor picture after its animator's look ("show", "select", "equip").
@@ -210,10 +206,15 @@ void BuildBoard(engine::World& world) {
                 world.resources().LoadTemplate("board/soldier" + std::to_string(k)));
         GameObject* fireUp = world.resources().LoadTemplate("board/fireUp");
 
+        // The tutorial's two steps: a merge in the front row, then onto the firing line.
+        const BoardLayout layout = BoardLayout::Current();
+        const bool hasSlots = layout.MergeSlots() > 0 && layout.FiringPositions() > 0;
+        const float frontRowZ = hasSlots ? layout.Place(SlotId::Merge(0)).z : 0.0f;
+        const float firingLineZ = hasSlots ? layout.Place(SlotId::Firing(0)).z : 0.0f;
         for (const char* name : {"guide1", "guide2"}) {
             GameObject* hint =
                 Part(world, *root, name, MeshShape::Box, {1.0f, 0.95f, 0.6f, 0.35f},
-                     {0, 0.02f, name[5] == '1' ? kFrontRowZ : kFiringLineZ}, {10.0f, 0.02f, 0.12f});
+                     {0, 0.02f, name[5] == '1' ? frontRowZ : firingLineZ}, {10.0f, 0.02f, 0.12f});
             hint->SetActive(false);
         }
 
@@ -230,11 +231,10 @@ void BuildBoard(engine::World& world) {
         road->AddComponent<engine::BoxCollider>()->SetSize({14.0f, 0.2f, 70.0f});
 
         GameObject* slots = world.CreateObject("Board", root);
-        for (int i = 0; i < 10; ++i) {
-            const float x = (static_cast<float>(i % 5) - 2.0f) * kSlotSpacing;
-            const float z = i < 5 ? kFrontRowZ : kBackRowZ;
-            GameObject* slot = SlotObject(world, *slots, i + 1, {x, 0, z}, {1.8f, 0.1f, 1.8f},
-                                          {0.55f, 0.6f, 0.65f, 1});
+        for (int i = 0; i < layout.MergeSlots(); ++i) {
+            const SlotId id = SlotId::Merge(i);
+            GameObject* slot = SlotObject(world, *slots, layout.Number(id), layout.Place(id),
+                                          {1.8f, 0.1f, 1.8f}, {0.55f, 0.6f, 0.65f, 1});
             auto* wp = slot->AddComponent<WeaponsPlatform>();
             wp->imageAni = slot->Find("image")->GetComponent<engine::Animator>();
             ctl->weaponsPlatforms.emplace_back(wp);
@@ -244,9 +244,9 @@ void BuildBoard(engine::World& world) {
         auto* run = line->AddComponent<RunForward>();
         run->animator = Looks(*line, {"zero", "run"});
         ctl->actionRun = run->animator;
-        for (int i = 0; i < 7; ++i) {
-            const float x = (static_cast<float>(i) - 3.0f) * kFiringSpacing;
-            GameObject* pos = SlotObject(world, *line, i + 11, {x, 0, kFiringLineZ},
+        for (int i = 0; i < layout.FiringPositions(); ++i) {
+            const SlotId id = SlotId::Firing(i);
+            GameObject* pos = SlotObject(world, *line, layout.Number(id), layout.Place(id),
                                          {1.35f, 0.1f, 1.35f}, {0.45f, 0.5f, 0.35f, 1});
             auto* pp = pos->AddComponent<PlayerPlatform>();
             pp->fireUpClone = fireUp;

@@ -1,8 +1,8 @@
 #pragma once
 // The merge board as a player sees it on a portrait screen, the camera behind and above the
-// board looking down the road (+Z): two rows of five merge slots ("1"-"5" in front, "6"-"10"
-// behind) at the bottom of the screen, the seven firing positions ("11"-"17") in a line in
-// front of them, and the road (the drag surface) running away up the screen. Everything sits
+// board looking down the road (+Z): the merge slots at the bottom of the screen, the firing
+// positions in a line in front of them, where the board layout places them, and the road (the
+// drag surface) running away up the screen. Everything sits
 // under the controller object so it survives level loads with it. Also registers the box,
 // soldier and speed-up templates under "board/" and the weapon models "wuqi/<TuXiang>".
 namespace engine {

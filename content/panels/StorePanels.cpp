@@ -5,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/BoardLayout.h"
 #include "game/ui/FireSpirte.h"
 #include "game/ui/StoreSprite.h"
 #include "game/ui/UnlockPlayerAutoSprite.h"
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vantrel::content {
 
@@ -122,8 +124,11 @@ void BuildUnlock(GameObject& root) {
     eui::Button* buy = Press(*bg, "buy", *atlas, "button1", {300, 110}, {0, -150}, "");
     GameObject* icon = Widget(buy->gameObject(), "icon", {50, 50}, {-60, 0});
     Picture(*icon, *atlas, "m_zuanshi");
+    // The price is the opened position's (InitData); the first one's stands in until then.
+    const BoardLayout layout = BoardLayout::Current();
+    const std::vector<SlotId> bought = layout.Bought();
     Label(buy->gameObject(), "num", {140, 40}, {30, 0},
-          std::to_string(UnlockPlayerSprite::Price(16)), 30);
+          std::to_string(bought.empty() ? 0 : layout.Price(bought.front())), 30);
     unlock->buy = &buy->gameObject();
     unlock->buy->SetActive(false);
 }

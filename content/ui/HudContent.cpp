@@ -17,6 +17,7 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "game/board/BoardLayout.h"
 #include "game/board/CombineController.h"
 #include "game/core/DonotDestroy.h"
 #include "game/ui/CommonManager.h"
@@ -104,15 +105,18 @@ engine::Animator* Attention(GameObject& obj) {
 }
 
 void BuildSlotLabels(engine::World& world, GameObject& levels, const eui::SpriteAtlas* atlas) {
-    for (int id = 1; id <= 17; ++id) {
+    const BoardLayout layout = BoardLayout::Current();
+    for (const SlotId slot : layout.All()) {
+        const int id = layout.Number(slot);
         GameObject* label = At(world, std::to_string(id), levels, {60, 40}, {0, 0});
-        if (id <= 10) {
+        if (!slot.IsFiring()) {
             Picture(*label, atlas, "level");
             Label(*label, "Text", {60, 40}, {0, 0}, "1", 24);
             label->SetActive(false);
             continue;
         }
-        // The lock takes the tap meant for the position beneath it (16 and 17 are bought).
+        // The lock takes the tap meant for the position beneath it (the bought ones open their
+        // unlock panel).
         GameObject* lock = eui::CreateWidget(world, "luck", label, {48, 48});
         MakeButton(*lock, atlas, "lock", [id] {
             if (CombineController* board = CombineController::instance.Get())

@@ -36,6 +36,17 @@ struct ZuanShiQiang {
     int KuaiSu = 0;         // not read
 };
 
+// Board layout, one row per slot in slot-number order: the merge slots, then the firing
+// positions. The number names the slot's scene object and its saved keys.
+struct BoardSlot {
+    int Slot = 0;      // slot number from 1, the key
+    std::string Kind;  // "merge" or "firing"
+    double X = 0.0;    // where it stands on the board
+    double Z = 0.0;
+    std::string Unlock;  // firing positions: "start", "weaponLevel" or "diamonds"
+    int Value = 0;       // the weapon level or the diamond price that Unlock names
+};
+
 // Airdrop wheel segment.
 struct Kongtouxiang {
     int Xulie = 0;   // segment 1-6, the key

@@ -55,20 +55,68 @@ void ReadRow(RowReader& r, ZhuJieMian& row) {
     r.Int("Gailu", row.Gailu);
 }
 
+void ReadRow(RowReader& r, BoardSlot& row) {
+    r.Text("Kind", row.Kind);
+    r.Number("X", row.X);
+    r.Number("Z", row.Z);
+    if (row.Kind != "firing") return;
+    r.Text("Unlock", row.Unlock);
+    r.Int("Value", row.Value);
+}
+
+// What the rows alone cannot say: numbers from 1 without a gap, merge slots before firing
+// positions, and a way to open each position. Empty when the layout is sound.
+std::string LayoutProblem(const std::map<int, BoardSlot>& slots) {
+    const std::string where = "table \"config/BoardLayout\"";
+    const int last = slots.rbegin()->first;
+    if (const std::string gap = MissingKeys(slots, 1, last); !gap.empty())
+        return where + ", field Slot: no row for " + gap + " (slots are numbered from 1 on)";
+    bool firingMet = false;
+    bool openAtStart = false;
+    for (const auto& [n, row] : slots) {
+        const std::string at = where + " slot " + std::to_string(n);
+        if (row.Kind == "merge") {
+            if (firingMet) return at + ": a merge slot after the firing positions";
+            continue;
+        }
+        if (row.Kind != "firing")
+            return at + ", field Kind: expected \"merge\" or \"firing\", got \"" + row.Kind + "\"";
+        firingMet = true;
+        if (row.Unlock == "start") {
+            openAtStart = true;
+        } else if (row.Unlock != "weaponLevel" && row.Unlock != "diamonds") {
+            return at +
+                   ", field Unlock: expected \"start\", \"weaponLevel\" or \"diamonds\", got \"" +
+                   row.Unlock + "\"";
+        } else if (row.Value <= 0) {
+            return at + ", field Value: " + row.Unlock + " needs a value above 0";
+        }
+    }
+    if (!openAtStart) return where + ": no firing position is open at the start";
+    return {};
+}
+
 // `failed` holds the text that failed last time: the same text again fails the same way, so
 // it is not read (or reported) again; a changed text is.
 template <typename Row>
 const std::map<int, Row>& LoadOnce(std::map<int, Row>& field, const GameAllData::TextSource& source,
                                    const std::string& path, const char* keyField, int Row::*key,
                                    int requiredRows,
-                                   std::map<std::string, std::optional<std::string>>& failed) {
+                                   std::map<std::string, std::optional<std::string>>& failed,
+                                   std::string (*problem)(const std::map<int, Row>&) = nullptr) {
     if (!field.empty()) return field;
     std::optional<std::string> text = source(path);
     auto known = failed.find(path);
     if (known != failed.end() && known->second == text) return field;
     std::map<int, Row> loaded;
     auto read = [](RowReader& r, Row& row) { ReadRow(r, row); };
-    if (ReadKeyedTable(path, text, keyField, key, 1, requiredRows, read, loaded)) {
+    bool ok = ReadKeyedTable(path, text, keyField, key, 1, requiredRows, read, loaded);
+    if (ok && problem)
+        if (const std::string found = problem(loaded); !found.empty()) {
+            ReportTableError(found);
+            ok = false;
+        }
+    if (ok) {
         field = std::move(loaded);
         failed.erase(path);
     } else {
@@ -109,6 +157,7 @@ void GameAllData::Clear() {
     zuanShiQiang.clear();
     kongtouxiang.clear();
     zhujiemiam.clear();
+    boardLayout.clear();
 }
 
 const std::map<int, ZuanShiGouMai>& GameAllData::GetZuanShiGouMaiData() {
@@ -129,6 +178,11 @@ const std::map<int, Kongtouxiang>& GameAllData::GetKongtouxiangData() {
 const std::map<int, ZhuJieMian>& GameAllData::GetZhuJieMianData() {
     return LoadOnce(zhujiemiam, textSource_, "config/ZhuJieMian", "Xulie", &ZhuJieMian::Xulie,
                     kWheelSegments, failedText_);
+}
+
+const std::map<int, BoardSlot>& GameAllData::GetBoardLayoutData() {
+    return LoadOnce(boardLayout, textSource_, "config/BoardLayout", "Slot", &BoardSlot::Slot, 1,
+                    failedText_, &LayoutProblem);
 }
 
 const ZuanShiGouMai* GameAllData::FindZuanShiGouMai(int weaponLevel) {

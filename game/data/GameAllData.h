@@ -1,9 +1,9 @@
 #pragma once
-// Holder of the four balance tables. Each table is read on first use and then shared: every
-// caller gets the same map and must not change it. A table that cannot be used (no text, bad
-// JSON, a wrong value type, a duplicate key, a row the game looks up is missing) is reported
-// on the error log with table, row and field, once, and its getter returns an empty map; the
-// next call reads the text again and tries again only if it changed.
+// Holder of the balance tables and the board layout. Each table is read on first use and then
+// shared: every caller gets the same map and must not change it. A table that cannot be used (no
+// text, bad JSON, a wrong value type, a duplicate key, a row the game looks up is missing) is
+// reported on the error log with table, row and field, once, and its getter returns an empty map;
+// the next call reads the text again and tries again only if it changed.
 #include "game/core/SingletonBase.h"
 #include "game/data/ConfigRows.h"
 
@@ -27,6 +27,8 @@ class GameAllData : public SingletonBaseNotMount<GameAllData> {
     const std::map<int, ZuanShiQiang>& GetZuanShiQiangData();
     const std::map<int, Kongtouxiang>& GetKongtouxiangData();
     const std::map<int, ZhuJieMian>& GetZhuJieMianData();
+    // The board's slots by number (game/board/BoardLayout reads them).
+    const std::map<int, BoardSlot>& GetBoardLayoutData();
 
     // Row lookups that log a missing key with the table's name; nullptr when absent.
     const ZuanShiGouMai* FindZuanShiGouMai(int weaponLevel);
@@ -46,6 +48,7 @@ class GameAllData : public SingletonBaseNotMount<GameAllData> {
     std::map<int, ZuanShiQiang> zuanShiQiang;
     std::map<int, Kongtouxiang> kongtouxiang;
     std::map<int, ZhuJieMian> zhujiemiam;
+    std::map<int, BoardSlot> boardLayout;
 };
 
 }  // namespace vantrel

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "game/board/BoardSlots.h"
 #include "game/board/CombineController.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/board/WeaponsPlatform.h"
@@ -30,14 +31,11 @@ struct Slot {
     bool firing;
 };
 
-std::vector<Slot> Slots(const CombineController& board) {
+std::vector<Slot> Slots(const CombineController& board, const BoardLayout& layout) {
     std::vector<Slot> out;
-    for (size_t i = 0; i < board.weaponsPlatforms.size(); ++i)
-        if (const WeaponsPlatform* s = board.weaponsPlatforms[i].Get())
-            out.push_back({static_cast<int>(i) + 1, s, false});
-    for (size_t i = 0; i < board.playerPlatforms.size(); ++i)
-        if (const PlayerPlatform* p = board.playerPlatforms[i].Get())
-            out.push_back({static_cast<int>(i) + 11, p, true});
+    for (const SlotId id : layout.All())
+        if (const WeaponsPlatform* s = SlotAt(board, id))
+            out.push_back({layout.Number(id), s, id.IsFiring()});
     return out;
 }
 
@@ -60,8 +58,9 @@ bool IsAdvertButton(const std::string& name) {
 
 // Diamonds kept for the next firing position to buy; speed-ups only come out of the rest.
 int DiamondReserve() {
-    for (int position : {16, 17})
-        if (Prefs::GetBoxHaveMan(position) != 1) return UnlockPlayerSprite::Price(position);
+    const BoardLayout layout = BoardLayout::Current();
+    for (const SlotId id : layout.Bought())
+        if (Prefs::GetBoxHaveMan(layout.Number(id)) != 1) return layout.Price(id);
     return 0;
 }
 
@@ -156,26 +155,28 @@ std::optional<engine::ScriptEvent> AutoPlayer::Choose(engine::World& world) cons
             if (auto path = PanelButton(**it, profile_ == Profile::Adverts)) return Click(*path);
         }
     }
+    const BoardLayout layout = BoardLayout::Current();
     switch (Prefs::Guide()) {
         case 0:
             return Click("GameSprite/guide1");
         case 1:
             return Drag(2, 3);
         case 2:
-            return Drag(3, 11);
+            return Drag(3, layout.Number(SlotId::Firing(0)));
         default:
             break;
     }
     const bool adverts = profile_ == Profile::Adverts;
-    const std::vector<Slot> slots = Slots(*board);
+    const std::vector<Slot> slots = Slots(*board, layout);
     // A red box opens for an advert only.
     for (const Slot& s : slots)
         if (!s.firing && s.platform->box.Get() && (s.platform->boxLv != kRedBoxLevel || adverts))
             return Tap(s.number);
-    // Firing positions 16 and 17 are bought with diamonds as soon as they can be.
-    for (int position : {16, 17}) {
+    // The bought firing positions are bought, in order, as soon as the diamonds are there.
+    for (const SlotId id : layout.Bought()) {
+        const int position = layout.Number(id);
         if (Prefs::GetBoxHaveMan(position) == 1) continue;
-        if (Prefs::UserZS() >= UnlockPlayerSprite::Price(position)) return Tap(position);
+        if (Prefs::UserZS() >= layout.Price(id)) return Tap(position);
         break;
     }
 

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/BoardSlots.h"
 #include "game/board/CombineController.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/board/WeaponsPlatform.h"
@@ -54,11 +55,6 @@ std::string FormatNumber(double value) {
     std::ostringstream text;
     text << value;
     return text.str();
-}
-
-bool IsBoardSlot(int slot) {
-    return (slot >= kFirstMergeSlot && slot <= kLastMergeSlot) ||
-           (slot >= kFirstFiringSlot && slot <= kLastFiringSlot);
 }
 
 // The slots an event names (a drag onto a widget names only its source).
@@ -127,14 +123,15 @@ bool CheckArgs(HeadlessArgs& args, bool headless, std::string& problem) {
             problem = args.scriptFile + ":" + std::to_string(error.line) + ": " + error.message;
             return false;
         }
+        const BoardLayout layout = BoardLayout::Current();
         for (const engine::ScriptEvent& e : args.script) {
             for (const int slot : ScriptSlots(e)) {
-                if (IsBoardSlot(slot)) continue;
+                if (layout.Find(slot)) continue;
+                const int merge = layout.MergeSlots();
                 problem = args.scriptFile + ":" + std::to_string(e.line) + ": no slot " +
-                          std::to_string(slot) + " on the board (merge slots " +
-                          std::to_string(kFirstMergeSlot) + "-" + std::to_string(kLastMergeSlot) +
-                          ", firing positions " + std::to_string(kFirstFiringSlot) + "-" +
-                          std::to_string(kLastFiringSlot) + ")";
+                          std::to_string(slot) + " on the board (merge slots 1-" +
+                          std::to_string(merge) + ", firing positions " +
+                          std::to_string(merge + 1) + "-" + std::to_string(layout.Slots()) + ")";
                 return false;
             }
         }
@@ -190,11 +187,7 @@ engine::ScriptHooks GameScriptHooks(engine::World& world) {
         CombineController* board = CombineController::instance.Get();
         engine::Camera* camera = engine::Camera::Main(world);
         if (!board || !camera) return std::nullopt;
-        const WeaponsPlatform* s = nullptr;
-        if (slot >= 1 && slot <= static_cast<int>(board->weaponsPlatforms.size()))
-            s = board->weaponsPlatforms[slot - 1].Get();
-        else if (slot >= 11 && slot - 11 < static_cast<int>(board->playerPlatforms.size()))
-            s = board->playerPlatforms[slot - 11].Get();
+        const WeaponsPlatform* s = SlotNumbered(*board, BoardLayout::Current(), slot);
         if (!s) return std::nullopt;
         const glm::vec3 p = camera->WorldToScreenPoint(s->transform().position());
         return glm::vec2(p.x, p.y);

@@ -26,9 +26,6 @@ constexpr double kMinSpeed = 0.01;
 constexpr double kMaxSpeed = 1e6;
 // The last tick of the year 9999, where the game's calendar ends.
 constexpr int64_t kMaxClockTicks = 3155378975999999999;
-// Board slots a script may name: merge slots, then firing positions.
-constexpr int kFirstMergeSlot = 1, kLastMergeSlot = 10;
-constexpr int kFirstFiringSlot = 11, kLastFiringSlot = 17;
 
 struct HeadlessArgs {
     std::vector<std::string> prefs;  // KEY=VALUE
@@ -46,7 +43,8 @@ struct HeadlessArgs {
 };
 
 // Checks the options that do not need the world and reads the script, so a malformed line
-// stops the run before it starts; false with the problem in one line.
+// (or a slot the board layout does not have) stops the run before it starts; false with the
+// problem in one line.
 bool CheckArgs(HeadlessArgs& args, bool headless, std::string& problem);
 // Writes each --pref into the store (only checks them when store is null): VALUE is an int,
 // "f:" + a float or "s:" + a text.

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/run/InputScript.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardSlots.h"
 #include "game/board/CombineController.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/board/PlayerWeapon.h"
@@ -122,12 +123,15 @@ nlohmann::ordered_json DumpState(engine::World& world) {
     Json slots = Json::array();
     Json firing = Json::array();
     if (board) {
-        for (size_t i = 0; i < board->weaponsPlatforms.size(); ++i)
-            if (const WeaponsPlatform* s = board->weaponsPlatforms[i].Get())
-                slots.push_back(Slot(*s, static_cast<int>(i) + 1));
-        for (size_t i = 0; i < board->playerPlatforms.size(); ++i)
-            if (const PlayerPlatform* p = board->playerPlatforms[i].Get())
-                firing.push_back(FiringPosition(*p, static_cast<int>(i) + 11));
+        const BoardLayout layout = BoardLayout::Current();
+        for (const SlotId id : layout.All()) {
+            if (!id.IsFiring()) {
+                if (const WeaponsPlatform* s = SlotAt(*board, id))
+                    slots.push_back(Slot(*s, layout.Number(id)));
+            } else if (const PlayerPlatform* p = PositionAt(*board, id.index)) {
+                firing.push_back(FiringPosition(*p, layout.Number(id)));
+            }
+        }
     }
     j["slots"] = std::move(slots);
     j["firingPositions"] = std::move(firing);

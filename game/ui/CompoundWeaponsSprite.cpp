@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardLayout.h"
 #include "game/board/CombineController.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
@@ -14,18 +15,9 @@
 namespace vantrel {
 
 int CompoundWeaponsSprite::UnlockedPosition(int weaponLevel) {
-    switch (weaponLevel) {
-        case 2:
-            return 12;
-        case 4:
-            return 13;
-        case 7:
-            return 14;
-        case 10:
-            return 15;
-        default:
-            return 0;
-    }
+    const BoardLayout layout = BoardLayout::Current();
+    const std::optional<SlotId> opened = layout.OpenedAtWeaponLevel(weaponLevel);
+    return opened ? layout.Number(*opened) : 0;
 }
 
 void CompoundWeaponsSprite::Awake() {

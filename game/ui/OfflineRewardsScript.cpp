@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardLayout.h"
 #include "game/core/GameFunc.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
@@ -18,8 +19,6 @@
 namespace vantrel {
 
 namespace {
-constexpr int kFirstFiringPos = 11;
-constexpr int kLastFiringPos = 17;
 constexpr float kSecondsPerMinute = 3.0f;  // of output, per minute away
 constexpr float kAdvertTimes = 3.0f;
 }  // namespace
@@ -63,7 +62,9 @@ double OfflineRewardsScript::MinutesAway(int64_t oldLoginTicks) {
 GoldCount OfflineRewardsScript::OfflineAmount(const std::map<int, ZuanShiGouMai>& table,
                                               double minutes) {
     GoldCount total(0.0f, 0);
-    for (int id = kFirstFiringPos; id <= kLastFiringPos; ++id) {
+    const BoardLayout layout = BoardLayout::Current();
+    for (int i = 0; i < layout.FiringPositions(); ++i) {
+        const int id = layout.Number(SlotId::Firing(i));
         const int lv = Prefs::GetBoxWeaponLevel(id);
         if (lv == 0) continue;
         const auto it = table.find(lv);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "game/board/BoardLayout.h"
 #include "game/board/CombineController.h"
 #include "game/data/Prefs.h"
 #include "game/services/ServicesManager.h"
@@ -17,8 +18,6 @@ namespace vantrel {
 namespace {
 constexpr float kSliceDegrees = 360.0f / kWheelSegments;
 constexpr float kWholeTurnsBack = 20.0f * 360.0f;
-constexpr int kFirstFiringPos = 11;
-constexpr int kLastFiringPos = 17;
 
 template <class Row>
 WheelWeights Weights(const std::map<int, Row>& table, const char* name) {
@@ -106,7 +105,9 @@ void WheelTurns::Ended(int k) {
 
 GoldCount FiringLineOutput(const std::map<int, ZuanShiGouMai>& table) {
     GoldCount total(0.0f, 0);
-    for (int id = kFirstFiringPos; id <= kLastFiringPos; ++id) {
+    const BoardLayout layout = BoardLayout::Current();
+    for (int i = 0; i < layout.FiringPositions(); ++i) {
+        const int id = layout.Number(SlotId::Firing(i));
         const int lv = Prefs::GetBoxWeaponLevel(id);
         if (lv == 0) continue;
         const auto it = table.find(lv);

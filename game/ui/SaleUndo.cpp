@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+#include "game/board/BoardSlots.h"
 #include "game/board/CombineController.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/board/PlayerWeapon.h"
@@ -23,14 +24,6 @@ namespace {
 
 constexpr float kToastSec = 1.5f;
 
-WeaponsPlatform* SlotById(CombineController& board, int id) {
-    if (id >= 1 && id <= static_cast<int>(board.weaponsPlatforms.size()))
-        return board.weaponsPlatforms[static_cast<size_t>(id - 1)].Get();
-    if (id >= 11 && id - 11 < static_cast<int>(board.playerPlatforms.size()))
-        return board.playerPlatforms[static_cast<size_t>(id - 11)].Get();
-    return nullptr;
-}
-
 bool Free(const WeaponsPlatform* slot) {
     return slot && slot->isEquip && !slot->isHave && !slot->box.Get();
 }
@@ -38,7 +31,7 @@ bool Free(const WeaponsPlatform* slot) {
 // The slot the weapon goes back to: its own when still free (a firing position only with its
 // soldier standing), else the first free merge slot.
 WeaponsPlatform* ReturnSlot(CombineController& board, int id) {
-    WeaponsPlatform* own = SlotById(board, id);
+    WeaponsPlatform* own = SlotNumbered(board, BoardLayout::Current(), id);
     if (Free(own)) {
         const auto* position = dynamic_cast<const PlayerPlatform*>(own);
         if (!position || (position->playerWeapon.Get() && !position->isCreate)) return own;

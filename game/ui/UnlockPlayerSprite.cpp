@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+#include "game/board/BoardLayout.h"
 #include "game/board/CombineController.h"
 #include "game/data/Prefs.h"
 #include "game/services/ServicesManager.h"
@@ -24,6 +25,10 @@ UnlockPlayerSprite::UnlockPlayerSprite(const UnlockPlayerSprite& other)
       bg(other.bg),
       pos(other.pos),
       isUnlock(other.isUnlock) {}
+
+int UnlockPlayerSprite::Price(int position) {
+    return BoardLayout::Current().PriceOfNumber(position);
+}
 
 void UnlockPlayerSprite::Awake() {
     const engine::Ref<UnlockPlayerSprite> self(this);

@@ -1,5 +1,5 @@
 #pragma once
-// Unlocks one of the two firing positions that are bought with diamonds (16 and 17).
+// Unlocks one of the firing positions that are bought with diamonds.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -14,7 +14,7 @@ class UnlockPlayerSprite : public engine::Component {
     engine::ObjectRef buy;  // diamond button with the price in its child "num"
     engine::Ref<engine::ui::Button> closeButton;
     engine::ObjectRef bg;  // the body that pops in
-    int pos = 16;
+    int pos = 0;           // slot number, from InitData
     bool isUnlock = false;
 
     UnlockPlayerSprite() = default;
@@ -28,8 +28,8 @@ class UnlockPlayerSprite : public engine::Component {
     int Unlock();
     void CloseWindows();
 
-    // 100 diamonds for position 16, 200 for 17.
-    static int Price(int position) { return position * 100 - 1500; }
+    // Diamonds for a bought position (the board layout's), 0 for any other slot number.
+    static int Price(int position);
 };
 
 }  // namespace vantrel

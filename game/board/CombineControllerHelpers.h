@@ -1,0 +1,28 @@
+#pragma once
+// Small lookups shared by the board controller's source files, nobody else.
+#include "engine/core/GameObject.h"
+#include "game/board/BoardLinks.h"
+#include "game/board/WeaponsPlatform.h"
+#include "game/ui/GameSprite.h"
+
+#include <glm/vec3.hpp>
+
+#include <string>
+
+namespace vantrel::combine_detail {
+
+inline GameSprite* Hud() {
+    return GameSprite::instance.Get();
+}
+
+inline const glm::vec3 kDragLift(0.1f, 0.1f, 0.1f);
+
+inline bool NameHas(const WeaponsPlatform& slot, const char* text) {
+    return slot.gameObject().name().find(text) != std::string::npos;
+}
+
+inline WeaponsPlatform* SlotOf(const board::BoardHit& hit) {
+    return hit.object ? hit.object->GetComponent<WeaponsPlatform>() : nullptr;
+}
+
+}  // namespace vantrel::combine_detail

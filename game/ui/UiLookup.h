@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 
+#include <glm/vec2.hpp>
+
 #include <string>
 #include <string_view>
 
@@ -28,5 +30,9 @@ inline void SetActive(const engine::ObjectRef& ref, bool active) {
 
 // Sets the text of the label at `path` under root, when there is one.
 void SetChildText(const engine::GameObject* root, std::string_view path, std::string text);
+
+// The anchored position of a widget, whether or not a layout pass has run yet.
+glm::vec2 Anchored(engine::GameObject& obj);
+void SetAnchored(engine::GameObject& obj, glm::vec2 p);
 
 }  // namespace vantrel::ui

@@ -2,12 +2,14 @@
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/GameLayer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 using namespace engine;
+namespace GameLayer = vantrel::GameLayer;
 
 namespace {
 
@@ -15,7 +17,7 @@ namespace {
 void Scatter(World& world, int count) {
     for (int i = 0; i < count; ++i) {
         GameObject* o = world.CreateObject("monster");
-        o->SetLayer(Layer::Monster);
+        o->SetLayer(GameLayer::Monster);
         o->transform().SetPosition(
             {world.random().Range(-20.0f, 20.0f), 0.0f, world.random().Range(5.0f, 85.0f)});
         o->AddComponent<BoxCollider>()->SetSize({1, 2, 1});
@@ -34,7 +36,7 @@ void BM_Raycast1000(benchmark::State& state) {
     auto& physics = world.AddSystem<PhysicsWorld>();
     Scatter(world, 200);
     const auto origins = Origins(world, 1000);
-    const uint32_t mask = LayerMask::Of(Layer::Monster);
+    const uint32_t mask = LayerMask::Of(GameLayer::Monster);
     int hits = 0;
     for (auto _ : state) {
         for (const glm::vec3& o : origins) {
@@ -53,7 +55,7 @@ void BM_SphereCast1000(benchmark::State& state) {
     auto& physics = world.AddSystem<PhysicsWorld>();
     Scatter(world, 200);
     const auto origins = Origins(world, 1000);
-    const uint32_t mask = LayerMask::Of(Layer::Monster);
+    const uint32_t mask = LayerMask::Of(GameLayer::Monster);
     int hits = 0;
     for (auto _ : state) {
         for (const glm::vec3& o : origins) {
@@ -72,13 +74,13 @@ void BM_Step100Bodies(benchmark::State& state) {
     World world;
     auto& physics = world.AddSystem<PhysicsWorld>();
     GameObject* road = world.CreateObject("road");
-    road->SetLayer(Layer::Road);
+    road->SetLayer(GameLayer::Road);
     road->transform().SetPosition({0, -0.5f, 0});
     road->AddComponent<BoxCollider>()->SetSize({60, 1, 400});
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 100; ++i) {
         GameObject* o = world.CreateObject("walker");
-        o->SetLayer(Layer::Monster);
+        o->SetLayer(GameLayer::Monster);
         o->transform().SetPosition({static_cast<float>(i % 10) * 3.0f - 15.0f, 1.0f,
                                     static_cast<float>(i / 10) * 3.0f + 20.0f});
         o->AddComponent<BoxCollider>()->SetSize({1, 2, 1});
@@ -102,7 +104,7 @@ void BM_Particles2000OnPlane(benchmark::State& state) {
     world.AddSystem<PhysicsWorld>();
     world.AddSystem<ParticleWorld>();
     GameObject* road = world.CreateObject("road");
-    road->SetLayer(Layer::Road);
+    road->SetLayer(GameLayer::Road);
     road->transform().SetPosition({0, -0.5f, 0});
     road->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
     GameObject* fx = world.CreateObject("fx");
@@ -119,7 +121,7 @@ void BM_Particles2000OnPlane(benchmark::State& state) {
         ps->emission.bursts = {{0.0f, 2000}};
         ps->shape.angle = 40.0f;
         ps->collision.enabled = true;
-        ps->collision.collidesWith = LayerMask::Of(Layer::Road);
+        ps->collision.collidesWith = LayerMask::Of(GameLayer::Road);
         ps->collision.bounce = 0.8f;
     });
     ps->Simulate(1.0f / 45.0f);

@@ -17,6 +17,7 @@
 #include "game/board/PlayerWeapon.h"
 #include "game/board/WeaponsPlatform.h"
 #include "game/combat/FireSystem.h"
+#include "game/core/GameLayer.h"
 #include "game/data/GameAllData.h"
 #include "game/services/ScreenAdaptation.h"
 
@@ -150,7 +151,7 @@ void Register(engine::World& world, const std::string& path,
 GameObject* SlotObject(engine::World& world, GameObject& parent, int number, glm::vec3 position,
                        glm::vec3 size, glm::vec4 colour) {
     GameObject* slot = world.CreateObject(std::to_string(number), &parent);
-    slot->SetLayer(board::kCombineLayer);
+    slot->SetLayer(GameLayer::Combine);
     slot->transform().SetLocalPosition(position);
     GameObject* image = Part(world, *slot, "image", MeshShape::Box, colour, {0, -0.05f, 0}, size);
     auto* look = image->AddComponent<FloorLook>();
@@ -227,7 +228,7 @@ void BuildBoard(engine::World& world) {
 
         GameObject* road = Part(world, *root, "Road", MeshShape::Box, {0.35f, 0.35f, 0.38f, 1},
                                 {0, -0.2f, 25.0f}, {14.0f, 0.2f, 70.0f});
-        road->SetLayer(board::kRoadLayer);
+        road->SetLayer(GameLayer::Road);
         road->AddComponent<engine::BoxCollider>()->SetSize({14.0f, 0.2f, 70.0f});
 
         GameObject* slots = world.CreateObject("Board", root);

@@ -10,7 +10,6 @@
 #include "engine/lines/TrailRenderer.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -22,6 +21,7 @@
 #include "game/combat/LaserLightningBullet.h"
 #include "game/combat/NormalBullet.h"
 #include "game/combat/Suicide.h"
+#include "game/core/GameLayer.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterController.h"
 #include "game/monsters/MonsterManager.h"
@@ -80,7 +80,7 @@ template <class Kind>
 void BuildMonster(engine::World& world, GameObject& root, const char* walk, const char* die,
                   const Look& look) {
     root.SetTag("Monster");
-    root.SetLayer(engine::Layer::Monster);
+    root.SetLayer(GameLayer::Monster);
     Part(world, root, "body", MeshShape::Capsule, look.cloth, {0, 0.8f, 0}, {0.7f, 0.9f, 0.5f});
     Part(world, root, "head", look.head, look.skin, {0, 1.55f, 0}, glm::vec3(0.45f));
     Part(world, root, "armL", MeshShape::Box, look.skin, {-0.45f, 1.05f, 0.25f},
@@ -102,7 +102,7 @@ void BuildMonster(engine::World& world, GameObject& root, const char* walk, cons
 }
 
 void EffectTemplate(engine::World& world, GameObject& root, glm::vec4 colour, float size) {
-    root.SetLayer(engine::Layer::Bullet);
+    root.SetLayer(GameLayer::Bullet);
     Part(world, root, "flash", MeshShape::Sphere, colour, {0, 0, 0}, glm::vec3(size))
         ->GetComponent<MeshRenderer>()
         ->SetLit(false);
@@ -156,7 +156,8 @@ void ShotParticles(GameObject& root, glm::vec4 colour) {
     ps->emission.bursts = {{0.0f, 1}};
     ps->shape.angle = 0.0f;
     ps->collision.enabled = true;
-    ps->collision.collidesWith = (1u << engine::Layer::Monster) | (1u << engine::Layer::Road);
+    ps->collision.collidesWith =
+        GameLayer::Mask(GameLayer::Monster) | GameLayer::Mask(GameLayer::Road);
     ps->collision.killOnCollision = true;
 }
 
@@ -173,7 +174,7 @@ void Trail(GameObject& root, glm::vec4 colour, float seconds, float width) {
 
 template <class B>
 B* ShotBase(engine::World& world, GameObject& root, glm::vec4 colour, glm::vec3 scale) {
-    root.SetLayer(engine::Layer::Bullet);
+    root.SetLayer(GameLayer::Bullet);
     Part(world, root, "shape", MeshShape::Sphere, colour, {0, 0, 0}, scale);
     B* bullet = root.AddComponent<B>();
     bullet->EffectsOnCollision = Effects(world);
@@ -239,7 +240,7 @@ void MissileShot(engine::World& world, const std::string& name, glm::vec4 colour
 
 void LaserShot(engine::World& world, const std::string& name, glm::vec4 colour) {
     world.resources().RegisterTemplate("bullet/" + name, [&world, colour](GameObject& root) {
-        root.SetLayer(engine::Layer::Bullet);
+        root.SetLayer(GameLayer::Bullet);
         Part(world, root, "glow", MeshShape::Cylinder, colour, {0, 0, 0}, glm::vec3(0.1f));
         auto* line = root.AddComponent<engine::LineRenderer>();
         line->SetPositionCount(2);
@@ -258,7 +259,7 @@ void LaserShot(engine::World& world, const std::string& name, glm::vec4 colour) 
 
 void ChainShot(engine::World& world, const std::string& name, glm::vec4 colour) {
     world.resources().RegisterTemplate("bullet/" + name, [&world, colour](GameObject& root) {
-        root.SetLayer(engine::Layer::Bullet);
+        root.SetLayer(GameLayer::Bullet);
         auto* b = root.AddComponent<LaserLightningBullet>();
         b->EffectsOnCollision = {
             engine::ObjectRef(world.resources().LoadTemplate("bullet/hit_spark"))};
@@ -322,22 +323,9 @@ void RegisterCombatTemplates(engine::World& world) {
 
 namespace {
 
-// Shots fly over the obstacle and through each other (a missile meeting a missile is a
-// wasted shot); the walls hold monsters and nothing else, so no shot, tap or cast meets them.
-// Monsters walk on the walls' ground plane, not on the road's box, which stays what shots,
-// particles and coins meet.
-void SetLayerMatrix(engine::PhysicsWorld& physics) {
-    physics.IgnoreLayerCollision(engine::Layer::Bullet, engine::Layer::Obstacle);
-    physics.IgnoreLayerCollision(engine::Layer::Bullet, engine::Layer::Bullet);
-    physics.IgnoreLayerCollision(engine::Layer::Monster, engine::Layer::Road);
-    for (int layer = 0; layer < engine::kLayerCount; ++layer)
-        if (layer != engine::Layer::Monster)
-            physics.IgnoreLayerCollision(engine::Layer::Wall, layer);
-}
-
 GameObject* Wall(engine::World& world, const char* name, glm::vec3 centre, glm::vec3 size) {
     GameObject* wall = world.CreateObject(name);
-    wall->SetLayer(engine::Layer::Wall);
+    wall->SetLayer(GameLayer::Wall);
     wall->transform().SetPosition(centre);
     wall->AddComponent<engine::BoxCollider>()->SetSize(size);
     return wall;
@@ -347,7 +335,8 @@ GameObject* Wall(engine::World& world, const char* name, glm::vec3 centre, glm::
 
 void BuildRoad(engine::World& world, int sceneIndex) {
     RegisterCombatTemplates(world);
-    if (auto* physics = world.GetSystem<engine::PhysicsWorld>()) SetLayerMatrix(*physics);
+    if (auto* physics = world.GetSystem<engine::PhysicsWorld>())
+        GameLayer::SetCollisionMatrix(*physics);
     world.Build([&] {
         const float startZ = Tune("roadStartZ", 8.0);
         const float endZ = Tune("roadEndZ", 60.0);
@@ -357,7 +346,7 @@ void BuildRoad(engine::World& world, int sceneIndex) {
             {0.45f, 0.42f, 0.38f, 1}, {0.55f, 0.48f, 0.33f, 1}, {0.35f, 0.38f, 0.42f, 1}};
         GameObject* road = world.CreateObject("StoneRoad");
         road->SetTag("StoneRoad");
-        road->SetLayer(engine::Layer::Road);
+        road->SetLayer(GameLayer::Road);
         road->transform().SetPosition({0, -0.25f, (startZ + endZ) * 0.5f - 4.0f});
         road->AddComponent<MeshRenderer>(MeshShape::Box, kGround[((sceneIndex % 3) + 3) % 3])
             ->SetMeshScale({width, 0.5f, endZ - startZ + 8.0f});
@@ -368,7 +357,7 @@ void BuildRoad(engine::World& world, int sceneIndex) {
         start->transform().SetPosition({0, 0.1f, Tune("startLocationZ", 58.0)});
 
         GameObject* obstacle = world.CreateObject("Obstacle");
-        obstacle->SetLayer(engine::Layer::Obstacle);
+        obstacle->SetLayer(GameLayer::Obstacle);
         obstacle->transform().SetPosition({0, 1.0f, Tune("obstacleZ", 4.5)});
         obstacle->AddComponent<MeshRenderer>(MeshShape::Box, glm::vec4(0.5f, 0.35f, 0.2f, 1))
             ->SetMeshScale({width, 0.6f, 0.5f});
@@ -396,7 +385,7 @@ void BuildRoad(engine::World& world, int sceneIndex) {
         // convex test every step, on a plane almost nothing; the walls keep monsters over the
         // road.
         GameObject* ground = world.CreateObject("Ground");
-        ground->SetLayer(engine::Layer::Wall);
+        ground->SetLayer(GameLayer::Wall);
         ground->transform().SetPosition({0, 0, sideZ});
         ground->AddComponent<engine::PlaneCollider>();
         // Its face towards the monsters is the obstacle's.

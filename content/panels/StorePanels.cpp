@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/BoardLayout.h"
+#include "game/core/GameLayer.h"
 #include "game/ui/FireSpirte.h"
 #include "game/ui/StoreSprite.h"
 #include "game/ui/UnlockPlayerAutoSprite.h"
@@ -135,7 +136,7 @@ void BuildUnlock(GameObject& root) {
 
 void BuildUnlockNotice(GameObject& root) {
     const auto atlas = Sprites(root.world());
-    root.SetLayer(kit::kUiLayer);
+    root.SetLayer(GameLayer::UI);
     root.AddComponent<eui::RectTransform>()->StretchToParent();
     // A notice, not a question: only its own body takes taps, the screen stays playable.
     GameObject* bg = Widget(root, "bg", {520, 160}, {0, 200});

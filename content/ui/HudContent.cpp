@@ -20,6 +20,7 @@
 #include "game/board/BoardLayout.h"
 #include "game/board/CombineController.h"
 #include "game/core/DonotDestroy.h"
+#include "game/core/GameLayer.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/GameSprite.h"
 #include "game/ui/JinBiJump.h"
@@ -43,9 +44,6 @@ namespace eui = engine::ui;
 constexpr int kHudOrder = 0;
 constexpr int kCountersOrder = 10;
 constexpr int kPanelsOrder = 20;
-constexpr int kRoadLayer = 11;
-constexpr int kObstacleLayer = 13;
-using kit::kUiLayer;
 
 // A widget anchored at the parent's bottom-left corner, at pos (its centre).
 GameObject* At(engine::World& world, const std::string& name, GameObject& parent, glm::vec2 size,
@@ -53,14 +51,14 @@ GameObject* At(engine::World& world, const std::string& name, GameObject& parent
     GameObject* obj = eui::CreateWidget(world, name, &parent, size, pos);
     auto* rect = obj->GetComponent<eui::RectTransform>();
     rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    obj->SetLayer(kUiLayer);
+    obj->SetLayer(GameLayer::UI);
     return obj;
 }
 
 GameObject* Stretch(engine::World& world, const std::string& name, GameObject& parent) {
     GameObject* obj = eui::CreateWidget(world, name, &parent);
     obj->GetComponent<eui::RectTransform>()->StretchToParent();
-    obj->SetLayer(kUiLayer);
+    obj->SetLayer(GameLayer::UI);
     return obj;
 }
 
@@ -382,7 +380,7 @@ void BuildPanelManager(engine::World& world, bool isTest) {
         // Marked here: the box starts switched off, so a keep-alive component on it would not
         // wake before the first scene load destroys it.
         box->DontDestroyOnLoad();
-        box->SetLayer(kObstacleLayer);
+        box->SetLayer(GameLayer::Obstacle);
         box->transform().SetPosition({0.0f, 1.0f, 14.0f});
         box->AddComponent<engine::MeshRenderer>(engine::MeshShape::Box,
                                                 glm::vec4{0.2f, 0.55f, 0.25f, 1.0f})
@@ -408,7 +406,7 @@ void BuildCoinPool(engine::World& world) {
     // through the gold counter's screen point lands on it, far up the field, so the coins fly
     // towards the counter rather than to the world's origin.
     GameObject* catcher = world.CreateObject("CoinGround");
-    catcher->SetLayer(kRoadLayer);
+    catcher->SetLayer(GameLayer::Road);
     catcher->transform().SetPosition({0.0f, -0.6f, 100.0f});
     catcher->AddComponent<engine::BoxCollider>()->SetSize({600.0f, 0.2f, 400.0f});
 

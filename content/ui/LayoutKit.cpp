@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/GameLayer.h"
 #include "game/services/ScreenAdaptation.h"
 
 #include <utility>
@@ -16,7 +17,7 @@ namespace eui = engine::ui;
 
 GameObject* Widget(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 pos) {
     GameObject* obj = eui::CreateWidget(parent.world(), name, &parent, size, pos);
-    obj->SetLayer(kUiLayer);
+    obj->SetLayer(GameLayer::UI);
     return obj;
 }
 
@@ -82,7 +83,7 @@ GameObject* CurrencyIcon(GameObject& parent, const eui::SpriteAtlas* atlas,
 }
 
 void DimRoot(GameObject& root) {
-    root.SetLayer(kUiLayer);
+    root.SetLayer(GameLayer::UI);
     root.AddComponent<eui::RectTransform>()->StretchToParent();
     Picture(root, nullptr, "", true)->SetColor(kDim);
 }

@@ -21,7 +21,6 @@ class World;
 // their centre, relative to the parent's centre, on the UI layer.
 namespace vantrel::content::kit {
 
-constexpr int kUiLayer = 5;
 // The full-screen dim under a panel.
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 

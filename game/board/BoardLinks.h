@@ -3,6 +3,7 @@
 // board's layers, user-interface hit tests, and animator triggers. Kept in
 // one place so the board's rules read the same whichever service answers.
 #include "engine/core/Handle.h"
+#include "game/core/GameLayer.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -18,10 +19,8 @@ class World;
 
 namespace vantrel::board {
 
-inline constexpr int kRoadLayer = 11;
-inline constexpr int kCombineLayer = 12;
-inline constexpr int kRoadMask = 1 << kRoadLayer;        // 2048
-inline constexpr int kCombineMask = 1 << kCombineLayer;  // 4096
+inline constexpr int kRoadMask = static_cast<int>(GameLayer::Mask(GameLayer::Road));
+inline constexpr int kCombineMask = static_cast<int>(GameLayer::Mask(GameLayer::Combine));
 inline constexpr float kRayLength = 300.0f;
 
 struct BoardHit {

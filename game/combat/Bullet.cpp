@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/PoolReturn.h"
 #include "game/core/CoroutineManager.h"
+#include "game/core/GameLayer.h"
 #include "game/core/ObjectPool.h"
 #include "game/monsters/MonsterBase.h"
 
@@ -59,7 +59,7 @@ void Bullet::SpawnHitEffect(const engine::GameObject& effectTemplate, glm::vec3 
 void Bullet::Splash(glm::vec3 centre, float radius, bool throwDead) {
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
     if (!physics) return;
-    const uint32_t mask = engine::LayerMask::GetMask({"Monster"});
+    const uint32_t mask = GameLayer::Mask(GameLayer::Monster);
     physics->OverlapSphere(centre, radius, overlaps, mask);
     for (engine::Collider* c : overlaps) {
         engine::GameObject& obj = c->gameObject();

@@ -5,9 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/CoroutineManager.h"
+#include "game/core/GameLayer.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/services/AudioManager.h"
 
@@ -45,7 +45,7 @@ void ExplodeBullet::OnParticleHits(engine::GameObject&) {
     const glm::vec3 c = collisionEvents[0].intersection;
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
     if (physics) {
-        const uint32_t mask = engine::LayerMask::GetMask({"Monster"});
+        const uint32_t mask = GameLayer::Mask(GameLayer::Monster);
         physics->OverlapSphere(c, SplashRadius, overlaps, mask);
         for (engine::Collider* col : overlaps) {
             engine::GameObject& obj = col->gameObject();

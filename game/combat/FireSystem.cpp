@@ -5,11 +5,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/AimMath.h"
 #include "game/combat/ConfigText.h"
 #include "game/combat/ShootEffect.h"
+#include "game/core/GameLayer.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
 #include "game/services/AudioManager.h"
@@ -174,7 +174,7 @@ void FireSystem::Aim() {
     // cast is needed, so the simulation sees its bodies placed at the same points of the frame.
     if (physics) physics->SyncTransforms();
     if (physics && (unknownShape || !castable_.empty())) {
-        const uint32_t mask = engine::LayerMask::GetMask({"Monster"});
+        const uint32_t mask = GameLayer::Mask(GameLayer::Monster);
         constexpr float kRadius = 2.0f;
         constexpr float kSlack = 0.1f;  // collision margins around the shapes
         for (int k = 0; k < 2; ++k) {

@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/lines/LineRenderer.h"
-#include "engine/physics/Layers.h"
+#include "game/core/GameLayer.h"
 #include "game/core/ObjectPool.h"
 #include "game/monsters/MonsterBase.h"
 
@@ -55,7 +55,7 @@ void LaserBullet::Damage() {
     const glm::vec3 from = renderer->GetPosition(0);
     const glm::vec3 dir = renderer->GetPosition(1) - from;
     if (glm::length(dir) < 1e-6f) return;
-    const uint32_t mask = engine::LayerMask::GetMask({"Monster"});
+    const uint32_t mask = GameLayer::Mask(GameLayer::Monster);
     physics->SphereCastAll(from, widthMax / 20.0f, dir, hits, 50.0f, mask);
     for (const engine::RaycastHit& hit : hits) {
         if (!hit.gameObject || !hit.gameObject->CompareTag("Monster")) continue;

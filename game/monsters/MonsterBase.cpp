@@ -6,8 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameLayer.h"
 #include "game/core/ObjectPool.h"
 #include "game/monsters/MonsterManager.h"
 #include "game/services/AudioManager.h"
@@ -98,7 +98,7 @@ void MonsterBase::Spawn() {
         body->SetUseGravity(true);
     }
     if (engine::Collider* c = col.Get()) c->SetEnabled(true);
-    gameObject().SetLayer(engine::LayerMask::NameToLayer("Monster"));
+    gameObject().SetLayer(GameLayer::Monster);
     Invoke("WakeUp", 0.1f, [this] { WakeUp(); });
     speedMul = 6.0f;
     Invoke("StopStartEx", 0.6f, [this] { StopStartEx(); });

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameLayer.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/JinBiPool.h"
@@ -16,7 +17,7 @@ namespace vantrel {
 namespace tw = engine::tween;
 
 namespace {
-constexpr uint32_t kRoadMask = 1u << 11;
+constexpr uint32_t kRoadMask = GameLayer::Mask(GameLayer::Road);
 constexpr float kRayLength = 300.0f;
 }  // namespace
 

@@ -5,12 +5,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/GameLayer.h"
 #include "game/ui/SpritesManager.h"
 
 namespace vantrel {
 
 namespace {
-constexpr uint32_t kObstacleMask = 1u << 13;
+constexpr uint32_t kObstacleMask = GameLayer::Mask(GameLayer::Obstacle);
 constexpr float kRayLength = 300.0f;
 }  // namespace
 

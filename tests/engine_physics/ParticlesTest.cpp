@@ -11,6 +11,12 @@ using namespace engine;
 
 namespace {
 
+// These tests' own layers: the engine gives layers no meaning, the game does.
+namespace Layer {
+constexpr int Default = 0;
+constexpr int Road = 3;
+}  // namespace Layer
+
 constexpr float kFrame = 1.0f / 45.0f;
 
 struct HitLog : Component {

@@ -14,6 +14,15 @@ using namespace engine;
 
 namespace {
 
+// These tests' own layers: the engine gives layers no meaning, the game does.
+namespace Layer {
+constexpr int Default = 0;
+constexpr int Monster = 1;
+constexpr int Bullet = 2;
+constexpr int Road = 3;
+constexpr int Jinbi = 4;
+}  // namespace Layer
+
 constexpr float kStep = 0.02f;
 
 struct ContactLog : Component {
@@ -73,7 +82,7 @@ TEST_F(PhysicsTest, SphereCastFindsOnlyMonstersInItsPath) {
         {"behind the weapon", {0, 0, -10}, Layer::Monster, 20, false},
         {"on another layer", {0, 0, 10}, Layer::Road, 20, false},
     };
-    const uint32_t mask = LayerMask::GetMask({"Monster"});
+    const uint32_t mask = LayerMask::Of(Layer::Monster);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameObject* m = Box("monster", c.monsterAt, {1, 2, 1}, c.layer);
@@ -414,15 +423,6 @@ TEST_F(PhysicsTest, CopiedTemplateGetsItsOwnBody) {
     RaycastHit hit;
     ASSERT_TRUE(physics.Raycast({15.1f, 0, -5}, {0, 0, 1}, hit, 10, LayerMask::Of(Layer::Bullet)));
     EXPECT_EQ(hit.gameObject, two);
-}
-
-TEST(LayerMaskTest, NamesResolveToTheGameLayers) {
-    EXPECT_EQ(LayerMask::NameToLayer("Monster"), 9);
-    EXPECT_EQ(LayerMask::NameToLayer("Jinbi"), 14);
-    EXPECT_EQ(LayerMask::NameToLayer("PostProcessing"), 8);
-    EXPECT_EQ(LayerMask::NameToLayer("nope"), -1);
-    EXPECT_EQ(LayerMask::GetMask({"Monster", "Road"}), (1u << 9) | (1u << 11));
-    EXPECT_EQ(LayerMask::LayerToName(12), "Combine");
 }
 
 }  // namespace

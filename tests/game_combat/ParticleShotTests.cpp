@@ -6,7 +6,6 @@
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/ExplodeBullet.h"
@@ -16,6 +15,7 @@
 #include "game/combat/ShootEffect.h"
 #include "game/combat/Suicide.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameLayer.h"
 #include "game/core/ObjectPool.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
@@ -46,7 +46,8 @@ void Particles(engine::GameObject& root, int perShot) {
     ps->emission.bursts = {{0.0f, perShot}};
     ps->shape.angle = 0.0f;
     ps->collision.enabled = true;
-    ps->collision.collidesWith = (1u << engine::Layer::Monster) | (1u << engine::Layer::Road);
+    ps->collision.collidesWith =
+        GameLayer::Mask(GameLayer::Monster) | GameLayer::Mask(GameLayer::Road);
     ps->collision.killOnCollision = true;
 }
 
@@ -98,7 +99,7 @@ class ParticleShots : public ::testing::Test {
         });
         engine::GameObject* road = world.CreateObject("road");
         road->SetTag("StoneRoad");
-        road->SetLayer(engine::Layer::Road);
+        road->SetLayer(GameLayer::Road);
         road->transform().SetPosition({0, -0.25f, 20});
         road->AddComponent<engine::BoxCollider>()->SetSize({20, 0.5f, 60});
         AudioManager::Instance();

@@ -75,7 +75,7 @@ void MonsterBase::Die() {
         body->SetUseGravity(false);
     }
     if (engine::Collider* c = col.Get()) c->SetEnabled(false);
-    gameObject().SetLayer(0);
+    gameObject().SetLayer(GameLayer::Default);
     const glm::vec3 position = transform().position();
     const MonsterType kind = type;
     const int id = Id;

@@ -1,6 +1,7 @@
 #include "game/board/EconomySimulator.h"
 
 #include "engine/core/Log.h"
+#include "game/data/WeaponGold.h"
 
 #include <stdexcept>
 #include <string>
@@ -27,7 +28,7 @@ void EconomySimulator::Start() {
     boxWeaponLv[0] = 1;
     weaponJG.clear();
     for (const auto& [level, row] : zuanShiGouMai) {
-        weaponJG[level] = GoldCount(static_cast<float>(row.JinBiGouMai), row.GouMaiDanWei);
+        weaponJG[level] = BasePrice(row);
     }
     levels_.assign(1, LevelReached{1, 0, 0, curGold});
 }
@@ -101,7 +102,7 @@ void EconomySimulator::PutBought(int slot, int level) {
     GoldCount& price = Price(level);
     boxWeaponLv[static_cast<std::size_t>(slot)] = level;
     curGold = curGold - price;
-    price = price * Weapon(level).BeiShu;
+    price = PriceAfterPurchase(Weapon(level), price);
     ++purchases_;
 }
 
@@ -119,7 +120,7 @@ bool EconomySimulator::Buy() {
     }
     // Two of level k-1 (at the current price and the next) make one of level k.
     const GoldCount& lower = Price(k - 1);
-    GoldCount twoLower = lower + lower * Weapon(k - 1).BeiShu;
+    GoldCount twoLower = lower + PriceAfterPurchase(Weapon(k - 1), lower);
     int candidate = Price(k).CompareGoldCount(twoLower) ? k - 1 : k;
     if (!curGold.CompareGoldCount(Price(candidate))) return false;
     PutBought(slot, candidate);
@@ -150,7 +151,7 @@ bool EconomySimulator::SimulateSecond() {
             int level = boxWeaponLv[static_cast<std::size_t>(i)];
             if (level <= 0) continue;
             const ZuanShiGouMai& row = Weapon(level);
-            curGold = curGold + GoldCount(static_cast<float>(row.MiaoChan), row.ChanChuDanWei);
+            curGold = curGold + GoldPerSecond(row);
         }
         return true;
     } catch (const MissingRow& e) {

@@ -1,6 +1,7 @@
 #include "game/board/PlayerSimulator.h"
 
 #include "engine/core/Log.h"
+#include "game/data/WeaponGold.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +33,7 @@ void PlayerSimulator::Start() {
     unlocked_ = {};
     firesFrom_ = {};
     prices_.clear();
-    for (const auto& [level, row] : weapons_)
-        prices_[level] = GoldCount(static_cast<float>(row.JinBiGouMai), row.GouMaiDanWei);
+    for (const auto& [level, row] : weapons_) prices_[level] = BasePrice(row);
     gold_ = GoldCount(1000.0f, 0);
     purse_ = GoldPurse();
     time_ = 0;
@@ -155,7 +155,7 @@ bool PlayerSimulator::Act() {
             GoldCount& price = Price(level);
             if (!gold_.CompareGoldCount(price)) continue;
             gold_ = purse_.Sub(gold_, price);
-            price = GoldCount(GoldCount(price * Weapon(level).BeiShu).ToNumberPrefs());
+            price = GoldCount(PriceAfterPurchase(Weapon(level), price).ToNumberPrefs());
             ++purchases_;
             slots_[static_cast<std::size_t>(free)] = Slot{level, true, time_ + kBoxOpensBySelfSec};
             const int waited = static_cast<int>(time_) - lastLevelTime_;
@@ -176,7 +176,7 @@ bool PlayerSimulator::Act() {
     if (weakest < 0) return false;
     Slot& sold = slots_[static_cast<std::size_t>(weakest)];
     const ZuanShiGouMai& w = Weapon(sold.level);
-    gold_ = purse_.Add(gold_, GoldCount(static_cast<float>(w.JinBiGouMai), w.GouMaiDanWei) / 10.0f);
+    gold_ = purse_.Add(gold_, SalePrice(w));
     sold.level = 0;
     return true;
 }
@@ -185,7 +185,7 @@ void PlayerSimulator::Earn() {
     for (std::size_t p = 0; p < line_.size(); ++p) {
         if (!unlocked_[p] || line_[p] == 0 || firesFrom_[p] > time_) continue;
         const ZuanShiGouMai& w = Weapon(line_[p]);
-        gold_ = purse_.Add(gold_, GoldCount(static_cast<float>(w.MiaoChan), w.ChanChuDanWei));
+        gold_ = purse_.Add(gold_, GoldPerSecond(w));
     }
 }
 

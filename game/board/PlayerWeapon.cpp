@@ -8,6 +8,7 @@
 #include "game/board/WeaponsPlatform.h"
 #include "game/combat/FireSystem.h"
 #include "game/data/GameAllData.h"
+#include "game/data/WeaponGold.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/FloatingNumbers.h"
 #include "game/ui/GameSprite.h"
@@ -42,7 +43,7 @@ void PlayerWeapon::Update() {
     if (row == zuanShiGouMai->end()) return;
     CommonManager* counters = CommonManager::instance.Get();
     if (!counters) return;
-    const GoldCount output(static_cast<float>(row->second.MiaoChan), row->second.ChanChuDanWei);
+    const GoldCount output = GoldPerSecond(row->second);
     counters->AddMoneyJB(output, false);
     if (FloatingNumbers* floats = FloatingNumbers::instance.Get()) {
         const GameSprite* hud = GameSprite::instance.Get();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/KeyValueStore.h"
+#include "game/data/WeaponGold.h"
 
 #include <algorithm>
 #include <optional>
@@ -210,9 +211,7 @@ std::string Prefs::GetWeaponGold(int id) {
         return text;
     // Every buy and the HUD read this price; the table's base price keeps them going.
     const ZuanShiGouMai* row = GameAllData::Instance().FindZuanShiGouMai(id);
-    const std::string base =
-        row ? GoldCount(static_cast<float>(row->JinBiGouMai), row->GouMaiDanWei).ToNumberPrefs()
-            : std::string();
+    const std::string base = row ? BasePrice(*row).ToNumberPrefs() : std::string();
     saved::ReportBad(key, "the text '" + text.substr(0, 40) + "'",
                      "not a price of the form <mantissa>@<unit>",
                      row ? "the table's base price " + base : "no price");

@@ -7,6 +7,7 @@
 #include "game/board/PlayerWeapon.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/data/WeaponGold.h"
 #include "game/ui/GameSprite.h"
 
 #include <cmath>
@@ -34,8 +35,7 @@ GoldCount IncomePerSecond() {
         if (!soldier || !soldier->IsFiring()) continue;
         const auto row = table.find(soldier->weaponLv);
         if (row == table.end()) continue;
-        income =
-            income + GoldCount(static_cast<float>(row->second.MiaoChan), row->second.ChanChuDanWei);
+        income = income + GoldPerSecond(row->second);
     }
     const GameSprite* hud = GameSprite::instance.Get();
     return income * static_cast<float>(hud ? hud->JBMultiple : 1);

@@ -15,6 +15,7 @@
 #include "game/core/GoldCount.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/data/WeaponGold.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/AffordForecast.h"
 #include "game/ui/CommonManager.h"
@@ -36,13 +37,6 @@ constexpr int kGoldBox = 2;
 constexpr int kAdvertBox = 3;
 constexpr int kDiamondBox = 4;
 
-GoldCount StoredPrice(const ZuanShiGouMai& row) {
-    const std::string stored = Prefs::GetWeaponGold(row.ZuanShiLv);
-    // Prices are stored at start-up; a level never stored costs its base price.
-    if (stored.empty()) return GoldCount(static_cast<float>(row.JinBiGouMai), row.GouMaiDanWei);
-    return GoldCount(stored);
-}
-
 void Toast(const char* text) {
     if (engine::World* world = engine::World::Current())
         engine::ui::ShowToast(*world, text, kToastSec);
@@ -55,7 +49,7 @@ void UpgradeLevel(int lv, int buyType) {
         WeaponRow(&GameAllData::Instance().GetZuanShiGouMaiData(), lv, "arsenal");
     if (!row) return;
     // Every purchase counts, whatever paid for it.
-    Prefs::SetWeaponGold(lv, StoredPrice(*row) * row->BeiShu, true);
+    Prefs::SetWeaponGold(lv, PriceAfterPurchase(*row, CurrentPrice(*row)), true);
     EventManager::Instance().DispatchEvent(EventConfig::UpgradeWeaponUpdate, std::any(lv));
     const int kind = buyType == ArsenalItemData::Diamonds ? kDiamondBox
                      : buyType == ArsenalItemData::Advert ? kAdvertBox
@@ -123,7 +117,7 @@ void ArsenalItemData::UpdataItem(int index) {
     };
 
     if (index <= q->second.JinBi) {
-        const GoldCount price = StoredPrice(*row);
+        const GoldCount price = CurrentPrice(*row);
         if (currencyNum) currencyNum->SetText(price.ToShowString(stringBuilder));
         const bool affordable = Prefs::UserJB().CompareGoldCount(price);
         buyType = affordable ? Gold : None;
@@ -162,7 +156,7 @@ void ArsenalItemData::BuyWeapon() {
         return;
     }
     if (buyType == Gold) {
-        const GoldCount price = StoredPrice(*row);
+        const GoldCount price = CurrentPrice(*row);
         // The row was filled earlier; the gold may have gone since.
         if (!Prefs::UserJB().CompareGoldCount(price)) {
             UpdataItem(lvId);

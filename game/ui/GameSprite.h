@@ -122,9 +122,6 @@ class GameSprite : public engine::Component {
     GoldCount OfferedPrice() const;
 
   private:
-    GoldCount BasePrice(int lv) const;
-    // The stored price of weapon level lv; throws on a malformed stored value.
-    GoldCount Price(int lv) const;
     glm::vec3 SellPoint() const;
     void ChallengeTimeOver();
     // Puts the 17 slot labels over their slots for the current screen and camera.

@@ -10,6 +10,7 @@
 #include "game/board/CombineController.h"
 #include "game/board/WeaponsPlatform.h"
 #include "game/data/Prefs.h"
+#include "game/data/WeaponGold.h"
 #include "game/services/AudioManager.h"
 #include "game/services/GameStats.h"
 #include "game/services/ServicesManager.h"
@@ -41,7 +42,7 @@ void GameSprite::BuyWeapon(const engine::ui::Text& lvstr) {
         engine::log::Error().error("GameSprite: the buy button holds no weapon level ('{}')", text);
         return;
     }
-    const GoldCount price = Price(lv);
+    const GoldCount price = CurrentPrice(lv);
     // The buy button stays pressable while the advert offer is shown, so the gold is
     // checked here: a purchase never takes the gold below zero.
     if (!Prefs::UserJB().CompareGoldCount(price)) {
@@ -49,7 +50,7 @@ void GameSprite::BuyWeapon(const engine::ui::Text& lvstr) {
         return;
     }
     if (AudioManager* audio = AudioManager::Existing()) audio->Play("buttonan");
-    Prefs::SetWeaponGold(lv, price * zuanShiGouMai->at(lv).BeiShu, true);
+    Prefs::SetWeaponGold(lv, PriceAfterPurchase(zuanShiGouMai->at(lv), price), true);
     common->SubMoneyJB(price);
     board->CreateBox(lv, 2);
     if (FloatingNumbers* floats = FloatingNumbers::instance.Get(); floats && buy)
@@ -59,7 +60,7 @@ void GameSprite::BuyWeapon(const engine::ui::Text& lvstr) {
 
 void GameSprite::SetDelect(bool isShow, int lv) {
     ui::SetActive(delect, isShow);
-    goldCountWeapon = BasePrice(lv) / 10.0f;
+    goldCountWeapon = SalePrice(lv);
     ui::SetChildText(delect.Get(), "num", goldCountWeapon.ToShowString(stringBuilder));
 }
 

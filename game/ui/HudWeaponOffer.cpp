@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/data/WeaponGold.h"
 #include "game/ui/UiLookup.h"
 
 #include <algorithm>
@@ -22,25 +23,12 @@ constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 }  // namespace
 
-GoldCount GameSprite::BasePrice(int lv) const {
-    const ZuanShiGouMai* row = GameAllData::Instance().FindZuanShiGouMai(lv);
-    if (!row) return GoldCount(0.0f, 0);
-    return GoldCount(static_cast<float>(row->JinBiGouMai), row->GouMaiDanWei);
-}
-
-GoldCount GameSprite::Price(int lv) const {
-    const std::string stored = Prefs::GetWeaponGold(lv);
-    // Prices are stored at start-up; a level never stored costs its base price.
-    if (stored.empty()) return BasePrice(lv);
-    return GoldCount(stored);
-}
-
 int GameSprite::OfferedLevel() const {
     return offeredLevel_;
 }
 
 GoldCount GameSprite::OfferedPrice() const {
-    return Price(offeredLevel_);
+    return CurrentPrice(offeredLevel_);
 }
 
 void GameSprite::UpdataLevelWeapon(const std::string& /*eventName*/, const std::any& /*data*/) {
@@ -56,7 +44,7 @@ void GameSprite::UpdataLevelWeapon() {
         return;
     }
     const int start = std::max(row->second.JinBi - 1, 1);
-    adsAddJinbi = Price(start);
+    adsAddJinbi = CurrentPrice(start);
 
     const int window = best < 22 ? 3 : 4;
     const int lowest = std::max(start - window + 1, 1);
@@ -64,12 +52,12 @@ void GameSprite::UpdataLevelWeapon() {
     offerDrawnFor_ = gold;
     int offered = lowest;
     for (int lv = start; lv >= lowest; --lv) {
-        if (gold.CompareGoldCount(Price(lv))) {
+        if (gold.CompareGoldCount(CurrentPrice(lv))) {
             offered = lv;
             break;
         }
     }
-    const GoldCount price = Price(offered);
+    const GoldCount price = CurrentPrice(offered);
 
     auto showOffer = [&](glm::vec4 colour) {
         if (auto* image = icon.Get(); image && SpritesWuqi) {

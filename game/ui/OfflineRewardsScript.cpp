@@ -8,6 +8,7 @@
 #include "game/core/GameFunc.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/data/WeaponGold.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/RewardPanelParts.h"
 
@@ -74,8 +75,7 @@ GoldCount OfflineRewardsScript::OfflineAmount(const std::map<int, ZuanShiGouMai>
                 id);
             continue;
         }
-        const GoldCount perSecond(static_cast<float>(it->second.MiaoChan),
-                                  it->second.ChanChuDanWei);
+        const GoldCount perSecond = GoldPerSecond(it->second);
         total = total + perSecond * kSecondsPerMinute * minutes;
     }
     return total;

@@ -8,14 +8,13 @@
 #include "engine/ui/Text.h"
 #include "game/board/WeaponsPlatform.h"
 #include "game/data/GameAllData.h"
+#include "game/data/WeaponGold.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/WeaponPanelParts.h"
 
 namespace vantrel {
 
-namespace {
-constexpr float kResaleShare = 10.0f;  // a weapon sells for a tenth of its base price
-}
+namespace {}
 
 RecoverSprite::RecoverSprite(const RecoverSprite& other)
     : engine::Component(other),
@@ -49,7 +48,7 @@ void RecoverSprite::InitData(WeaponsPlatform& _selectTransform) {
     selectTransform = engine::Ref<WeaponsPlatform>(&_selectTransform);
     const ZuanShiGouMai* row = WeaponRow(zuanShiGouMai, _selectTransform.level, "sale panel");
     if (!row) return;
-    goldCount = GoldCount(static_cast<float>(row->JinBiGouMai), row->GouMaiDanWei) / kResaleShare;
+    goldCount = SalePrice(*row);
     ShowWeaponIcon(icon.Get(), SpritesWuqi.get(), *row);
     if (engine::ui::Text* label = number.Get()) label->SetText(goldCount.ToShowString());
 }

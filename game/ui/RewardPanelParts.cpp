@@ -7,6 +7,7 @@
 #include "game/board/BoardLayout.h"
 #include "game/board/CombineController.h"
 #include "game/data/Prefs.h"
+#include "game/data/WeaponGold.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/SpritesManager.h"
@@ -118,8 +119,7 @@ GoldCount FiringLineOutput(const std::map<int, ZuanShiGouMai>& table) {
                 id, lv);
             continue;
         }
-        total =
-            total + GoldCount(static_cast<float>(it->second.MiaoChan), it->second.ChanChuDanWei);
+        total = total + GoldPerSecond(it->second);
     }
     return total;
 }

@@ -11,6 +11,7 @@
 #include "game/core/TimeManager.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/data/WeaponGold.h"
 #include "game/ui/FireSpirte.h"
 #include "game/ui/FreeUpGradeSprite.h"
 #include "game/ui/KTXMove.h"
@@ -98,15 +99,12 @@ void SpritesManager::InitGameData() {
         // Counts survive an update; the prices follow the new table's base and factor.
         for (const auto& [lv, row] : table) {
             const int bought = Prefs::GetWeaponGoldCount(row.ZuanShiLv);
-            GoldCount price(static_cast<float>(row.JinBiGouMai), row.GouMaiDanWei);
-            for (int i = 0; i < bought; ++i) price = price * row.BeiShu;
-            Prefs::SetWeaponGold(row.ZuanShiLv, price, false);
+            Prefs::SetWeaponGold(row.ZuanShiLv, PriceAfterPurchases(row, bought), false);
         }
     }
     for (const auto& [lv, row] : table) {
         if (!Prefs::GetWeaponGold(row.ZuanShiLv).empty()) continue;
-        Prefs::SetWeaponGold(
-            row.ZuanShiLv, GoldCount(static_cast<float>(row.JinBiGouMai), row.GouMaiDanWei), false);
+        Prefs::SetWeaponGold(row.ZuanShiLv, BasePrice(row), false);
     }
 }
 

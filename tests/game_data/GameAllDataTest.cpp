@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "game/core/GoldCount.h"
 #include "game/data/GameAllData.h"
+#include "game/data/WeaponGold.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,13 +38,6 @@ class GameAllDataTest : public ::testing::Test {
     std::map<std::string, int> reads;
 };
 
-GoldCount Price(const ZuanShiGouMai& r) {
-    return GoldCount(static_cast<float>(r.JinBiGouMai), r.GouMaiDanWei);
-}
-GoldCount Output(const ZuanShiGouMai& r) {
-    return GoldCount(static_cast<float>(r.MiaoChan), r.ChanChuDanWei);
-}
-
 TEST_F(GameAllDataTest, ShippedWeaponTableHoldsWhatTheGameReads) {
     engine::log::Capture capture;
     const auto& weapons = data.GetZuanShiGouMaiData();
@@ -66,8 +60,9 @@ TEST_F(GameAllDataTest, ShippedWeaponTableHoldsWhatTheGameReads) {
         EXPECT_GT(w.MiaoChan, 0) << level;
         if (level > 1) {
             const ZuanShiGouMai& prev = weapons.at(level - 1);
-            EXPECT_FALSE(Price(prev).CompareGoldCount(Price(w))) << "price of " << level;
-            EXPECT_FALSE(Output(prev).CompareGoldCount(Output(w))) << "output of " << level;
+            EXPECT_FALSE(BasePrice(prev).CompareGoldCount(BasePrice(w))) << "price of " << level;
+            EXPECT_FALSE(GoldPerSecond(prev).CompareGoldCount(GoldPerSecond(w)))
+                << "output of " << level;
             EXPECT_GE(w.ZuanShGouMai, prev.ZuanShGouMai) << level;
         }
     }
@@ -78,7 +73,7 @@ TEST_F(GameAllDataTest, ShippedWeaponTableHoldsWhatTheGameReads) {
     // (a tenth of the base price) must never pay more than buying what is sold, and buying
     // the parts must never be much cheaper than the whole.
     auto value = [&](int level) {
-        const GoldCount p = Price(weapons.at(level));
+        const GoldCount p = BasePrice(weapons.at(level));
         return p.number * std::pow(1000.0, p.unit);
     };
     for (int high = 2; high <= 30; ++high) {

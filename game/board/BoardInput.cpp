@@ -35,7 +35,7 @@ void CombineController::TapSlot(WeaponsPlatform& slot, glm::vec3 hitPoint) {
         if (slot.HoldsWeapon()) PickUp(slot, hitPoint);
         return;
     }
-    if (NameHas(slot, "16") || NameHas(slot, "17")) {
+    if (IsBoughtPosition(slot)) {
         TapLockedPosition(slot.nameId);
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/World.h"
+#include "game/board/BoardSlots.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/board/WeaponsPlatform.h"
 #include "game/core/EventConfig.h"
@@ -13,17 +14,16 @@ namespace vantrel {
 
 engine::Routine CombineController::RestoreBoard() {
     co_await engine::Wait(0.2f);
-    for (size_t i = 0; i < playerPlatforms.size(); ++i) {
-        const int id = static_cast<int>(i) + 11;
-        if (Prefs::GetBoxHaveMan(id) == 1)
-            if (PlayerPlatform* pp = playerPlatforms[i].Get())
-                pp->CreatePlayer(static_cast<int>(i));
+    // The layout is asked again after every wait: the frames in between may replace the tables.
+    for (int i = 0; i < static_cast<int>(playerPlatforms.size()); ++i) {
+        if (Prefs::GetBoxHaveMan(BoardLayout::Current().Number(SlotId::Firing(i))) == 1)
+            if (PlayerPlatform* pp = PositionAt(*this, i)) pp->CreatePlayer(i);
         co_await engine::NextFrame();
     }
-    for (size_t i = 0; i < weaponsPlatforms.size(); ++i) {
-        const int lv = Prefs::GetBoxWeaponLevel(static_cast<int>(i) + 1);
+    for (int i = 0; i < static_cast<int>(weaponsPlatforms.size()); ++i) {
+        const int lv = Prefs::GetBoxWeaponLevel(BoardLayout::Current().Number(SlotId::Merge(i)));
         if (lv != 0)
-            if (WeaponsPlatform* wp = weaponsPlatforms[i].Get()) wp->RestoreWeapon(lv);
+            if (WeaponsPlatform* wp = SlotAt(*this, SlotId::Merge(i))) wp->RestoreWeapon(lv);
         co_await engine::NextFrame();
     }
     const int guide = Prefs::Guide();
@@ -37,32 +37,35 @@ engine::Routine CombineController::RestoreBoard() {
     boardRestored_ = true;
 }
 
-CombineController::BoardLevels CombineController::BoardNow() const {
-    BoardLevels levels;
-    levels.fill(-1);
-    for (size_t i = 0; i < weaponsPlatforms.size() && i < 10; ++i)
-        if (const WeaponsPlatform* wp = weaponsPlatforms[i].Get()) levels[i] = wp->SavedLevel();
-    for (size_t i = 0; i < playerPlatforms.size() && i < 7; ++i)
-        if (const PlayerPlatform* pp = playerPlatforms[i].Get(); pp && !pp->isCreate)
-            levels[10 + i] = pp->SavedLevel();
-    return levels;
+void CombineController::BoardNow(BoardLevels& levels) const {
+    const BoardLayout layout = BoardLayout::Current();
+    levels.assign(static_cast<size_t>(layout.Slots()), -1);
+    auto at = [&](SlotId id) -> int& { return levels[static_cast<size_t>(layout.Number(id) - 1)]; };
+    for (int i = 0; i < layout.MergeSlots(); ++i)
+        if (const WeaponsPlatform* wp = SlotAt(*this, SlotId::Merge(i)))
+            at(SlotId::Merge(i)) = wp->SavedLevel();
+    for (int i = 0; i < layout.FiringPositions(); ++i)
+        if (const PlayerPlatform* pp = PositionAt(*this, i); pp && !pp->isCreate)
+            at(SlotId::Firing(i)) = pp->SavedLevel();
 }
 
 void CombineController::UpdateBoxWeaponState() {
     // Until the restore has put the saved weapons back, the board is not what to save.
     if (!boardRestored_) return;
-    const BoardLevels levels = BoardNow();
+    BoardNow(nowBoard_);
     // One commit: a kill halfway must not leave a merge's two slots half written.
     engine::StoreBatch batch(world().store());
-    for (size_t i = 0; i < kSlots; ++i)
-        if (levels[i] >= 0) Prefs::SetBoxWeaponLevel(static_cast<int>(i) + 1, levels[i]);
-    savedBoard_ = levels;
+    for (size_t i = 0; i < nowBoard_.size(); ++i)
+        if (nowBoard_[i] >= 0) Prefs::SetBoxWeaponLevel(static_cast<int>(i) + 1, nowBoard_[i]);
+    savedBoard_ = nowBoard_;
 }
 
 void CombineController::LateUpdate() {
     // A merge, move, swap, sale, opened box or armed soldier is kept in the frame it happens,
     // once the saved board has been put back (before that the board is still filling up).
-    if (boardRestored_ && BoardNow() != savedBoard_) UpdateBoxWeaponState();
+    if (!boardRestored_) return;
+    BoardNow(nowBoard_);
+    if (nowBoard_ != savedBoard_) UpdateBoxWeaponState();
 }
 
 }  // namespace vantrel

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/CombineControllerHelpers.h"
+#include "game/board/DropPreview.h"
 #include "game/core/EventConfig.h"
 #include "game/core/EventManager.h"
 #include "game/data/Prefs.h"
@@ -16,7 +17,7 @@ using namespace combine_detail;
 void CombineController::GuideStep(int step) {
     engine::Input& input = world().input();
     const char* pickName = step == 1 ? "2" : "3";
-    const char* goalName = step == 1 ? "3" : "11";
+    const std::string goalName = GuideTargetName(step);
     if (input.PointerDown() && (step == 1 || !board::PointerOverUI(world())))
         if (auto hit = board::PointerRay(world(), board::kCombineMask))
             if (WeaponsPlatform* slot = SlotOf(*hit)) {
@@ -35,7 +36,7 @@ void CombineController::GuideStep(int step) {
     if (!input.PointerUp() || !sel) return;
     auto hit = board::PointerRay(world(), board::kCombineMask);
     WeaponsPlatform* goal = hit ? SlotOf(*hit) : nullptr;
-    if (goal && NameHas(*goal, goalName)) {
+    if (goal && NameHas(*goal, goalName.c_str())) {
         CombineWeapons(*goal);
         selectTransform.Reset();
         const char* guideName = step == 1 ? "guide1" : "guide2";

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/board/BoardLinks.h"
+#include "game/board/BoardSlots.h"
 #include "game/board/CombineControllerHelpers.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/data/GameAllData.h"
@@ -34,7 +35,11 @@ CombineController::CombineController(const CombineController& other)
 void CombineController::Awake() {
     instance = this;
     gameObject().DontDestroyOnLoad();
-    Prefs::SetBoxHaveMan(11);
+    // The positions open from the start are open at every start.
+    const BoardLayout layout = BoardLayout::Current();
+    for (int i = 0; i < layout.FiringPositions(); ++i)
+        if (layout.UnlockOf(i) == Unlock::AtStart)
+            Prefs::SetBoxHaveMan(layout.Number(SlotId::Firing(i)));
 }
 
 void CombineController::OnDestroy() {
@@ -45,9 +50,13 @@ void CombineController::Start() {
     StartRoutine(RestoreBoard());
     InvokeRepeating("UpdateBoxWeaponState", 5.0f, 1.0f, [this] { UpdateBoxWeaponState(); });
     engine::GameObject* cam = world().FindWithTag("MainCamera");
-    PlayerPlatform* last = playerPlatforms.size() > 6 ? playerPlatforms[6].Get() : nullptr;
+    const PlayerPlatform* last = LastPosition();
     if (cam && last) distance = cam->transform().position().z - last->transform().position().z;
     zuanShiQiang = &GameAllData::Instance().GetZuanShiQiangData();
+}
+
+PlayerPlatform* CombineController::LastPosition() const {
+    return playerPlatforms.empty() ? nullptr : playerPlatforms.back().Get();
 }
 
 void CombineController::Update() {
@@ -57,7 +66,7 @@ void CombineController::Update() {
 
     if (isCameraRunScene) {
         engine::GameObject* cam = world().FindWithTag("MainCamera");
-        PlayerPlatform* last = playerPlatforms.size() > 6 ? playerPlatforms[6].Get() : nullptr;
+        const PlayerPlatform* last = LastPosition();
         if (cam && last) {
             glm::vec3 p = cam->transform().position();
             p.z = last->transform().position().z + distance;
@@ -142,16 +151,18 @@ void CombineController::CreateBoxCount(int lv, int boxlv) {
 
 void CombineController::UnlockManBox(int idx) {
     Prefs::SetBoxHaveMan(idx);
-    const int i = idx - 11;
-    if (i < 0 || i >= static_cast<int>(playerPlatforms.size())) {
+    const std::optional<SlotId> id = BoardLayout::Current().Find(idx);
+    if (!id || !id->IsFiring()) {
         engine::log::Error().error("UnlockManBox: {} is not a firing position", idx);
         return;
     }
-    if (PlayerPlatform* pp = playerPlatforms[i].Get()) pp->CreatePlayer(i);
+    if (PlayerPlatform* pp = PositionAt(*this, id->index)) pp->CreatePlayer(id->index);
 }
 
 void CombineController::TapLockedPosition(int id) {
-    if (id != 16 && id != 17) return;
+    const BoardLayout layout = BoardLayout::Current();
+    const std::optional<SlotId> slot = layout.Find(id);
+    if (!slot || !layout.IsBought(*slot)) return;
     // Bought already: its soldier is still dropping in.
     if (Prefs::GetBoxHaveMan(id) == 1) return;
     if (SpritesManager* panels = SpritesManager::instance.Get()) panels->UnlockPlay(id, false);

@@ -32,8 +32,9 @@ class CombineController : public engine::Component {
     GameState gameState = GameState::Start;
     std::vector<engine::ObjectRef> box;      // box templates; box level n uses entry n-1
     std::vector<engine::ObjectRef> players;  // soldier templates; position i uses i mod 3
-    std::vector<engine::Ref<WeaponsPlatform>> weaponsPlatforms;  // entry i is slot i+1
-    std::vector<engine::Ref<PlayerPlatform>> playerPlatforms;    // entry i is slot i+11
+    // By layout index: entry i is SlotId::Merge(i) or SlotId::Firing(i).
+    std::vector<engine::Ref<WeaponsPlatform>> weaponsPlatforms;
+    std::vector<engine::Ref<PlayerPlatform>> playerPlatforms;
     int fireTimeGrade = 0;
     bool fireTimeBox = false;
     float fireTimeCount = 0.0f;
@@ -63,8 +64,8 @@ class CombineController : public engine::Component {
     void CreateBox(int lv, int boxlv);
     void CreateBoxCount(int lv, int boxlv);
     void UnlockManBox(int idx);
-    // A tap on a locked firing position, on its floor or its lock icon: 16 and 17 are offered
-    // for diamonds until bought; the others unlock by merging.
+    // A tap on a locked firing position, on its floor or its lock icon: the bought ones are
+    // offered for diamonds until bought; the others unlock by merging.
     void TapLockedPosition(int id);
     void FireSpeedUp();
     void FireSpeedUpOver();
@@ -75,7 +76,7 @@ class CombineController : public engine::Component {
     void GameOver(int type);
 
     // ---- the controller's own steps (public so scripted runs and tests can reach them)
-    // Stores the board (all 17 slots in one commit); also what a clean exit calls.
+    // Stores the board (every slot in one commit); also what a clean exit calls.
     void UpdateBoxWeaponState();
     void VerifyCombine();
     bool IsGuideState();
@@ -87,14 +88,16 @@ class CombineController : public engine::Component {
     void DelayedCreateScene();
 
   private:
-    static constexpr size_t kSlots = 17;
-    using BoardLevels = std::array<int, kSlots>;
+    // By slot number - 1.
+    using BoardLevels = std::vector<int>;
     // What the store should hold per slot; -1 where a soldier is still landing (its stored
-    // level waits for it).
-    BoardLevels BoardNow() const;
+    // level waits for it). Fills `out` in place: asked every frame.
+    void BoardNow(BoardLevels& out) const;
 
     engine::Routine RestoreBoard();
     WeaponsPlatform* FirstFreeSlot() const;
+    // The far end of the firing line, which the camera follows in the boss-win run.
+    PlayerPlatform* LastPosition() const;
     void SelectSlot(WeaponsPlatform& slot, glm::vec3 hitPoint);
     void PickUp(WeaponsPlatform& slot, glm::vec3 hitPoint);  // with the sell area
     void DragSelected();
@@ -106,7 +109,8 @@ class CombineController : public engine::Component {
     int HighestWeaponLevel() const;
 
     bool boardRestored_ = false;
-    BoardLevels savedBoard_{};
+    BoardLevels savedBoard_;
+    BoardLevels nowBoard_;
 };
 
 }  // namespace vantrel

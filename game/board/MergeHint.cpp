@@ -2,10 +2,9 @@
 #include "game/board/CombineController.h"
 
 #include "engine/core/World.h"
+#include "game/board/BoardSlots.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/board/WeaponsPlatform.h"
-
-#include <algorithm>
 
 namespace vantrel {
 
@@ -26,9 +25,10 @@ void CombineController::VerifyCombine() {
         if (added) firstMet.push_back(wp->level);
         it->second.emplace_back(wp);
     };
-    // Positions 16 and 17 are bought extras; the hint leaves them out.
-    for (int i = std::min<int>(4, static_cast<int>(playerPlatforms.size()) - 1); i >= 0; --i)
-        visit(playerPlatforms[i].Get());
+    // The bought positions are extras; the hint leaves them out.
+    const BoardLayout layout = BoardLayout::Current();
+    for (int i = layout.FiringPositions() - 1; i >= 0; --i)
+        if (!layout.IsBought(SlotId::Firing(i))) visit(PositionAt(*this, i));
     for (int i = static_cast<int>(weaponsPlatforms.size()) - 1; i >= 0; --i)
         visit(weaponsPlatforms[i].Get());
     for (int lv : firstMet) {

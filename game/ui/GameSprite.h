@@ -40,7 +40,7 @@ class GameSprite : public engine::Component {
     static engine::Ref<GameSprite> instance;
 
     // ---- layout
-    engine::ObjectRef levels;  // children "1".."17": the floating slot labels
+    engine::ObjectRef levels;  // children named by slot number: the floating slot labels
     engine::Ref<engine::ui::Button> buy;
     engine::Ref<engine::ui::Button> adsJinbi;  // child "num" is a text
     engine::Ref<engine::ui::Image> icon;
@@ -56,7 +56,7 @@ class GameSprite : public engine::Component {
     engine::Ref<engine::Animator> shopAni;
 
     // ---- state
-    std::vector<engine::ObjectRef> levelsTrans;  // 0-9 merge slots 1-10, 10-16 positions 11-17
+    std::vector<engine::ObjectRef> levelsTrans;  // entry n-1 is the label of slot number n
     const std::map<int, ZuanShiGouMai>* zuanShiGouMai = nullptr;
     const std::map<int, ZuanShiQiang>* zuanShiQiang = nullptr;
     std::shared_ptr<engine::ui::SpriteAtlas> spritesAtlas;
@@ -124,7 +124,7 @@ class GameSprite : public engine::Component {
   private:
     glm::vec3 SellPoint() const;
     void ChallengeTimeOver();
-    // Puts the 17 slot labels over their slots for the current screen and camera.
+    // Puts the slot labels over their slots for the current screen and camera.
     void PlaceSlotLabels();
 
     int offeredLevel_ = 1;

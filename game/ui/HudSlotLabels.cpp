@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardSlots.h"
 #include "game/board/CombineController.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/board/WeaponsPlatform.h"
@@ -12,47 +13,52 @@
 #include "game/data/Prefs.h"
 #include "game/ui/UiLookup.h"
 
+#include <optional>
+#include <string>
+
 namespace vantrel {
 
 void GameSprite::PlaceSlotLabels() {
     CombineController* board = CombineController::instance.Get();
     engine::Camera* cam = engine::Camera::Main(world());
-    if (!board || !cam || levelsTrans.size() < 17) return;
+    const BoardLayout layout = BoardLayout::Current();
+    if (!board || !cam || levelsTrans.size() < static_cast<size_t>(layout.Slots())) return;
     labelsPlacedFor_ = world().screenSize();
     const glm::vec2 screen(labelsPlacedFor_);
-    auto place = [&](const engine::ObjectRef& ref, const WeaponsPlatform* slot, float up) {
-        engine::GameObject* label = ref.Get();
+    auto place = [&](SlotId id, float up) {
+        engine::GameObject* label = levelsTrans[static_cast<size_t>(layout.Number(id) - 1)].Get();
+        const WeaponsPlatform* slot = SlotAt(*board, id);
         if (!label || !slot) return;
         const glm::vec3 s =
             cam->WorldToScreenPoint(slot->transform().position() + glm::vec3(0.0f, up, 0.0f));
         const glm::vec3 c = GameFunc::CanvasPointLeftFromScreen({s.x, s.y}, screen);
         ui::SetAnchored(*label, {c.x, c.y});
     };
-    for (size_t k = 0; k < board->weaponsPlatforms.size() && k < 10; ++k)
-        place(levelsTrans[k], board->weaponsPlatforms[k].Get(), 1.5f);
-    for (size_t k = 0; k < board->playerPlatforms.size() && k < 7; ++k)
-        place(levelsTrans[10 + k], board->playerPlatforms[k].Get(), 2.0f);
+    for (int k = 0; k < layout.MergeSlots(); ++k) place(SlotId::Merge(k), 1.5f);
+    for (int k = 0; k < layout.FiringPositions(); ++k) place(SlotId::Firing(k), 2.0f);
 }
 
 void GameSprite::StartAllWeaponsLevels() {
     CombineController* board = CombineController::instance.Get();
     engine::GameObject* root = levels.Get();
     if (!board || !root) return;
-    levelsTrans.assign(17, engine::ObjectRef());
-    for (size_t k = 0; k < board->weaponsPlatforms.size() && k < 10; ++k) {
-        WeaponsPlatform* slot = board->weaponsPlatforms[k].Get();
-        engine::GameObject* label = ui::Child(root, std::to_string(k + 1));
+    const BoardLayout layout = BoardLayout::Current();
+    levelsTrans.assign(static_cast<size_t>(layout.Slots()), engine::ObjectRef());
+    for (int k = 0; k < layout.MergeSlots(); ++k) {
+        const int id = layout.Number(SlotId::Merge(k));
+        WeaponsPlatform* slot = SlotAt(*board, SlotId::Merge(k));
+        engine::GameObject* label = ui::Child(root, std::to_string(id));
         if (!slot || !label) continue;
-        levelsTrans[k] = label->ref();
+        levelsTrans[static_cast<size_t>(id - 1)] = label->ref();
         label->SetActive(slot->isHave);
         if (slot->isHave) ui::SetChildText(label, "Text", std::to_string(slot->level));
     }
-    for (size_t k = 0; k < board->playerPlatforms.size() && k < 7; ++k) {
-        PlayerPlatform* pos = board->playerPlatforms[k].Get();
-        const int id = static_cast<int>(k) + 11;
+    for (int k = 0; k < layout.FiringPositions(); ++k) {
+        const int id = layout.Number(SlotId::Firing(k));
+        PlayerPlatform* pos = PositionAt(*board, k);
         engine::GameObject* label = ui::Child(root, std::to_string(id));
         if (!pos || !label) continue;
-        levelsTrans[10 + k] = label->ref();
+        levelsTrans[static_cast<size_t>(id - 1)] = label->ref();
         if (Prefs::GetBoxHaveMan(id) != 1) continue;
         ui::SetActive(ui::Child(label, "luck"), false);
         ui::SetActive(ui::Child(label, "no"), !pos->isHave);
@@ -63,13 +69,14 @@ void GameSprite::StartAllWeaponsLevels() {
 }
 
 void GameSprite::UpdataWeaponsLevels(int idx, int lv, bool isshow) {
-    if (idx < 1 || idx > 17) return;
+    const std::optional<SlotId> id = BoardLayout::Current().Find(idx);
+    if (!id) return;
     engine::GameObject* label = static_cast<size_t>(idx - 1) < levelsTrans.size()
                                     ? levelsTrans[static_cast<size_t>(idx - 1)].Get()
                                     : nullptr;
     if (!label) label = ui::Child(levels.Get(), std::to_string(idx));
     if (!label) return;
-    if (idx <= 10) {
+    if (!id->IsFiring()) {
         label->SetActive(isshow);
         ui::SetChildText(label, "Text", std::to_string(lv));
         return;

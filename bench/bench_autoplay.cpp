@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/services/AutoPlayer.h"
-#include "game/services/HeadlessSession.h"
+#include "harness/AutoPlayer.h"
+#include "harness/HeadlessSession.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/run/InputScript.h"
 #include "game/data/ContentDir.h"
-#include "game/services/HeadlessSession.h"
+#include "harness/HeadlessSession.h"
 
 #ifdef VANTREL_HAS_DESKTOP
 #include "desktop/AppIcon.h"

@@ -1,7 +1,7 @@
 // One script as testers write them: parsed, and when it parses, the slot checks of a run.
 #include "FuzzSupport.h"
 #include "engine/run/InputScript.h"
-#include "game/services/HeadlessSession.h"
+#include "harness/HeadlessSession.h"
 
 #include <sstream>
 

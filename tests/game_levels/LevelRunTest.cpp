@@ -8,7 +8,7 @@
 #include "game/core/GameFunc.h"
 #include "game/data/Prefs.h"
 #include "game/monsters/MonsterManager.h"
-#include "game/services/StateDump.h"
+#include "harness/StateDump.h"
 
 #include <gtest/gtest.h>
 

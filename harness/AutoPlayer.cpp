@@ -1,4 +1,4 @@
-#include "game/services/AutoPlayer.h"
+#include "harness/AutoPlayer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

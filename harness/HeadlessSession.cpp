@@ -1,4 +1,4 @@
-#include "game/services/HeadlessSession.h"
+#include "harness/HeadlessSession.h"
 
 #include "content/Content.h"
 #include "engine/core/KeyValueStore.h"
@@ -13,8 +13,8 @@
 #include "game/board/PlayerPlatform.h"
 #include "game/board/WeaponsPlatform.h"
 #include "game/core/GameFunc.h"
-#include "game/services/AutoPlayer.h"
-#include "game/services/StateDump.h"
+#include "harness/AutoPlayer.h"
+#include "harness/StateDump.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/services/StateDump.h"
+#include "harness/StateDump.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/PlayerSettings.h"

@@ -4,8 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/Collider.h"
-#include "game/combat/ActionList.h"
 #include "game/combat/WeaponInfo.h"
+#include "game/core/ActionList.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "game/combat/WeaponInfo.h"
 
 #include "engine/core/Log.h"
-#include "game/combat/ConfigText.h"
+#include "game/data/ConfigText.h"
 
 #include <nlohmann/json.hpp>
 

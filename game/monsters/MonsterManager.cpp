@@ -5,8 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/combat/ConfigText.h"
 #include "game/core/ObjectPool.h"
+#include "game/data/ConfigText.h"
 #include "game/monsters/MonsterBase.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the wave tables into the monsters of the current level: pending rows, one monster per
 // spawn call, the bosses on the 25th call, the live list that combat aims at, kill events.
-#include "game/combat/ActionList.h"
+#include "game/core/ActionList.h"
 #include "game/core/SingletonBase.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterConfig.h"

@@ -1,4 +1,4 @@
-#include "game/combat/ConfigText.h"
+#include "game/data/ConfigText.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"

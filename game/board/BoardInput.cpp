@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/board/BoardLinks.h"
+#include "game/board/BoardUi.h"
 #include "game/board/CombineControllerHelpers.h"
 
 namespace vantrel {
@@ -19,7 +20,7 @@ void CombineController::SelectSlot(WeaponsPlatform& slot, glm::vec3 hitPoint) {
 
 void CombineController::PickUp(WeaponsPlatform& slot, glm::vec3 hitPoint) {
     SelectSlot(slot, hitPoint);
-    if (GameSprite* hud = Hud()) hud->SetDelect(true, slot.level);
+    if (BoardHud* hud = HudOf(world())) hud->SetDelect(true, slot.level);
 }
 
 void CombineController::DragSelected() {

@@ -5,15 +5,15 @@
 #include "engine/core/World.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/BoardSlots.h"
+#include "game/board/BoardUi.h"
 #include "game/board/CombineControllerHelpers.h"
+#include "game/board/LevelBoardLink.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
 #include "game/services/AudioManager.h"
 #include "game/services/GameStats.h"
 #include "game/services/UrlController.h"
-#include "game/ui/CommonManager.h"
-#include "game/ui/SpritesManager.h"
 
 #include <cmath>
 #include <string>
@@ -34,6 +34,7 @@ CombineController::CombineController(const CombineController& other)
 
 void CombineController::Awake() {
     instance = this;
+    InstallLevelBoard(world());
     gameObject().DontDestroyOnLoad();
     // The positions open from the start are open at every start.
     const BoardLayout layout = BoardLayout::Current();
@@ -105,7 +106,7 @@ void CombineController::Update() {
         RunHintTimer();
 
     if (input.PointerUp() && selectTransform) {
-        GameSprite* hud = Hud();
+        BoardHud* hud = HudOf(world());
         if (board::PointerUIName(world()).find("delect") == std::string::npos) {
             ReleaseSelected();
         } else if (hud) {
@@ -117,7 +118,7 @@ void CombineController::Update() {
         }
     }
     if (input.PointerUp())
-        if (GameSprite* hud = Hud()) hud->SetDelect(false, 1);
+        if (BoardHud* hud = HudOf(world())) hud->SetDelect(false, 1);
 
     if (!OldBox.empty())
         if (WeaponsPlatform* wp = FirstFreeSlot()) {
@@ -165,7 +166,7 @@ void CombineController::TapLockedPosition(int id) {
     if (!slot || !layout.IsBought(*slot)) return;
     // Bought already: its soldier is still dropping in.
     if (Prefs::GetBoxHaveMan(id) == 1) return;
-    if (SpritesManager* panels = SpritesManager::instance.Get()) panels->UnlockPlay(id, false);
+    if (BoardPanels* panels = PanelsOf(world())) panels->UnlockPlay(id, false);
 }
 
 void CombineController::FireSpeedUp() {
@@ -173,7 +174,7 @@ void CombineController::FireSpeedUp() {
     fireTimeCount += 180.0f;
     for (const auto& ref : playerPlatforms)
         if (PlayerPlatform* pp = ref.Get(); pp && pp->HoldsWeapon()) pp->FireSpeedUp(fireTimeCount);
-    if (GameSprite* hud = Hud()) hud->InitChallengeTime(static_cast<int>(fireTimeCount));
+    if (BoardHud* hud = HudOf(world())) hud->InitChallengeTime(static_cast<int>(fireTimeCount));
 }
 
 void CombineController::FireSpeedUpOver() {
@@ -191,9 +192,9 @@ void CombineController::CombineWeapon(int lv) {
     if (best >= lv) return;
     if (Prefs::Guide() == 1) Prefs::SetGuide(2);
     Prefs::SetUserWeaponLevel(best + 1);
-    if (SpritesManager* panels = SpritesManager::instance.Get()) panels->CompoundWeapons();
+    if (BoardPanels* panels = PanelsOf(world())) panels->CompoundWeapons();
     if (best + 1 == 7)
-        if (GameSprite* hud = Hud()) board::SetAnimatorEnabled(hud->shopAni, true);
+        if (BoardHud* hud = HudOf(world())) hud->StartShopAnimation();
     if (UrlController* report = UrlController::instance.Get()) {
         // The board in units of level-1 weapons: the merged pair is gone, the new one not made.
         double board = std::ldexp(1.0, best);
@@ -226,8 +227,8 @@ void CombineController::CloseCompound() {
 
 void CombineController::GameStart() {
     gameState = GameState::Run;
-    if (CommonManager* counters = CommonManager::instance.Get()) counters->ShowScene();
-    if (GameSprite* hud = Hud()) hud->UpdateLevelsTexts();
+    if (BoardCounters* counters = CountersOf(world())) counters->ShowScene();
+    if (BoardHud* hud = HudOf(world())) hud->UpdateLevelsTexts();
     board::SetAnimatorEnabled(actionRun, false);
 }
 

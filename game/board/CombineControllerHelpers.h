@@ -4,7 +4,6 @@
 #include "game/board/BoardLayout.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/WeaponsPlatform.h"
-#include "game/ui/GameSprite.h"
 
 #include <glm/vec3.hpp>
 
@@ -12,10 +11,6 @@
 #include <string>
 
 namespace vantrel::combine_detail {
-
-inline GameSprite* Hud() {
-    return GameSprite::instance.Get();
-}
 
 inline const glm::vec3 kDragLift(0.1f, 0.1f, 0.1f);
 

@@ -6,10 +6,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/board/BoardLinks.h"
+#include "game/board/BoardUi.h"
 #include "game/board/CombineController.h"
 #include "game/board/WeaponsPlatform.h"
 #include "game/data/Prefs.h"
-#include "game/ui/GameSprite.h"
 
 #include <cmath>
 
@@ -23,8 +23,8 @@ constexpr glm::vec4 kMoveGlow{0.55f, 0.85f, 1.0f, 0.6f};
 void DropHighlight::LightBin(bool on) {
     if (on == binLit_) return;
     binLit_ = on;
-    GameSprite* hud = GameSprite::instance.Get();
-    engine::GameObject* bin = hud ? hud->delect.Get() : nullptr;
+    BoardHud* hud = HudOf(world());
+    engine::GameObject* bin = hud ? hud->SellArea() : nullptr;
     if (!bin) return;
     bin->transform().SetLocalScale(glm::vec3(on ? 1.18f : 1.0f));
     if (auto* image = bin->GetComponent<engine::ui::Image>())

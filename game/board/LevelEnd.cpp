@@ -4,6 +4,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/World.h"
 #include "game/board/BoardLinks.h"
+#include "game/board/BoardUi.h"
 #include "game/board/CombineControllerHelpers.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/core/EventConfig.h"
@@ -11,8 +12,6 @@
 #include "game/data/Prefs.h"
 #include "game/services/GameStats.h"
 #include "game/services/UrlController.h"
-#include "game/ui/CommonManager.h"
-#include "game/ui/SpritesManager.h"
 
 #include <algorithm>
 #include <string>
@@ -34,22 +33,22 @@ void CombineController::GameOver(int type) {
         Invoke("DelayedCreateScene", 3.0f, [this] { DelayedCreateScene(); });
     } else if (level % 5 != 0) {
         Prefs::SetUserLevel(level + 1);
-        if (GameSprite* hud = Hud()) hud->ShowLevelWon(level, 0.95f);
+        if (BoardHud* hud = HudOf(world())) hud->ShowLevelWon(level, 0.95f);
         Invoke("UpLevel", 1.0f, [this] { UpLevel(); });
     } else {
         TakeBackDragged();
-        if (GameSprite* hud = Hud()) hud->SetDelect(false, 1);
+        if (BoardHud* hud = HudOf(world())) hud->SetDelect(false, 1);
         Prefs::SetUserLevel(level + 1);
         for (const auto& ref : playerPlatforms)
             if (PlayerPlatform* pp = ref.Get()) pp->GameOverAnimation();
         board::SetAnimatorEnabled(actionRun, true);
         board::SetTrigger(actionRun, "run");
-        if (GameSprite* hud = Hud()) {
+        if (BoardHud* hud = HudOf(world())) {
             hud->CreateZS();
             hud->ShowLevelWon(level, 3.0f);
         }
         Invoke("DelayedFade", 3.5f, [this] { DelayedFade(); });
-        if (GameSprite* hud = Hud()) hud->SetSceneRun(false);
+        if (BoardHud* hud = HudOf(world())) hud->SetSceneRun(false);
         isCameraRunScene = true;
     }
     if (UrlController* report = UrlController::instance.Get()) {
@@ -65,12 +64,12 @@ void CombineController::UpLevel() {
 }
 
 void CombineController::ShowUpFire() {
-    if (SpritesManager* panels = SpritesManager::instance.Get()) panels->UpFire(true);
+    if (BoardPanels* panels = PanelsOf(world())) panels->UpFire(true);
     EventManager::Instance().DispatchEvent(EventConfig::AnewInitialized, std::any(0));
 }
 
 void CombineController::DelayedFade() {
-    if (CommonManager* counters = CommonManager::instance.Get()) counters->GameOverScene();
+    if (BoardCounters* counters = CountersOf(world())) counters->GameOverScene();
     Invoke("DelayedCreateScene", 0.5f, [this] { DelayedCreateScene(); });
 }
 
@@ -78,7 +77,7 @@ void CombineController::DelayedCreateScene() {
     board::SetTrigger(actionRun, "zero");
     for (const auto& ref : playerPlatforms)
         if (PlayerPlatform* pp = ref.Get()) pp->RecoverAnimation();
-    if (GameSprite* hud = Hud()) hud->SetSceneRun(true);
+    if (BoardHud* hud = HudOf(world())) hud->SetSceneRun(true);
     const int level = Prefs::UserLevel();
     // The screen is fading anyway: a good moment for the store to fold its journal.
     world().store().Checkpoint();

@@ -5,10 +5,10 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "game/board/BoardLinks.h"
+#include "game/board/BoardUi.h"
 #include "game/board/CombineController.h"
 #include "game/board/PlayerWeapon.h"
 #include "game/data/Prefs.h"
-#include "game/ui/GameSprite.h"
 
 namespace vantrel {
 
@@ -50,8 +50,7 @@ void PlayerPlatform::CreatePlayer(int index) {
     if (engine::GameObject* rope = pw->shenzi.Get()) rope->SetActive(true);
     pw->CeaseFire();
     soldier->transform().SetLocalPosition(glm::vec3(0.0f, 17.0f, -0.5f));
-    if (GameSprite* hud = GameSprite::instance.Get())
-        hud->UpdataWeaponsLevels(nameId, level, false);
+    if (BoardHud* hud = HudOf(world())) hud->UpdataWeaponsLevels(nameId, level, false);
     const int c = world().random().Range(1, 100);
     isCreate = true;
     Invoke("DropPlayer", c / 100.0f, [this] {
@@ -121,8 +120,7 @@ void PlayerPlatform::CreateWeapon(int lv) {
 }
 
 void PlayerPlatform::IsShowUI(bool isshow) {
-    if (GameSprite* hud = GameSprite::instance.Get())
-        hud->UpdataWeaponsLevels(nameId, level, isshow);
+    if (BoardHud* hud = HudOf(world())) hud->UpdataWeaponsLevels(nameId, level, isshow);
     PlayerWeapon* pw = playerWeapon.Get();
     if (!pw) return;
     if (isshow) {
@@ -201,8 +199,7 @@ void PlayerPlatform::GameOverAnimation() {
     if (!pw) return;
     pw->transform().SetRotation(kNoRotation);
     pw->SetState("xingzou");
-    if (GameSprite* hud = GameSprite::instance.Get())
-        hud->UpdataWeaponsLevels(nameId, level, false);
+    if (BoardHud* hud = HudOf(world())) hud->UpdataWeaponsLevels(nameId, level, false);
 }
 
 void PlayerPlatform::RecoverAnimation() {
@@ -216,8 +213,7 @@ void PlayerPlatform::RecoverAnimation() {
     pw->SetState("daiji");
     PlayImageAni(1);
     if (isHave)
-        if (GameSprite* hud = GameSprite::instance.Get())
-            hud->UpdataWeaponsLevels(nameId, level, true);
+        if (BoardHud* hud = HudOf(world())) hud->UpdataWeaponsLevels(nameId, level, true);
 }
 
 void PlayerPlatform::FireSpeedUp(float time) {

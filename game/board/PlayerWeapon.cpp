@@ -5,13 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/board/BoardLinks.h"
+#include "game/board/BoardUi.h"
 #include "game/board/WeaponsPlatform.h"
 #include "game/combat/FireSystem.h"
 #include "game/data/GameAllData.h"
 #include "game/data/WeaponGold.h"
-#include "game/ui/CommonManager.h"
-#include "game/ui/FloatingNumbers.h"
-#include "game/ui/GameSprite.h"
 
 namespace vantrel {
 
@@ -41,22 +39,21 @@ void PlayerWeapon::Update() {
     if (!IsFiring() || !zuanShiGouMai) return;
     auto row = zuanShiGouMai->find(weaponLv);
     if (row == zuanShiGouMai->end()) return;
-    CommonManager* counters = CommonManager::instance.Get();
+    BoardCounters* counters = CountersOf(world());
     if (!counters) return;
     const GoldCount output = GoldPerSecond(row->second);
     counters->AddMoneyJB(output, false);
-    if (FloatingNumbers* floats = FloatingNumbers::instance.Get()) {
-        const GameSprite* hud = GameSprite::instance.Get();
-        const float multiple = static_cast<float>(hud ? hud->JBMultiple : 1);
+    if (BoardFloats* floats = FloatsOf(world())) {
+        const BoardHud* hud = HudOf(world());
+        const float multiple = static_cast<float>(hud ? hud->GoldMultiple() : 1);
         // Neighbouring soldiers stand closer than their figures are wide: every other one
         // shows its figure higher.
         float lift = 2.4f;
         if (engine::GameObject* parent = transform().parent())
             if (const auto* pos = parent->GetComponent<WeaponsPlatform>())
                 lift += 0.8f * static_cast<float>(pos->nameId % 2);
-        floats->ShowOverWorld(FloatingNumbers::Signed('+', output * multiple),
-                              FloatingNumbers::kGain,
-                              transform().position() + glm::vec3(0.0f, lift, 0.0f), 0.7f);
+        floats->ShowGain(output * multiple, transform().position() + glm::vec3(0.0f, lift, 0.0f),
+                         0.7f);
     }
 }
 

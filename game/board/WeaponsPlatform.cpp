@@ -6,13 +6,12 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "game/board/BoardLinks.h"
+#include "game/board/BoardUi.h"
 #include "game/board/CombineController.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EffectManager.h"
-#include "game/ui/GameSprite.h"
-#include "game/ui/SpritesManager.h"
 
 #include <charconv>
 
@@ -93,7 +92,7 @@ void WeaponsPlatform::ReleaseBox() {
         // The box waits for its 20 s unless an advert is watched in the panel.
         // The reward belongs to this box: by the time the advert pays, the box may have
         // timed out and another one landed on the slot.
-        if (SpritesManager* panels = SpritesManager::instance.Get())
+        if (BoardPanels* panels = PanelsOf(world()))
             panels->OpenRedBoxSptiite(
                 level, [self = engine::Ref<WeaponsPlatform>(this), redBox = box, lv = level] {
                     if (WeaponsPlatform* slot = self.Get())
@@ -126,7 +125,7 @@ void WeaponsPlatform::AutoUpBox() {
         slot->box.Reset();
         slot->CreateWeapon(lv);
     };
-    if (SpritesManager* panels = SpritesManager::instance.Get())
+    if (BoardPanels* panels = PanelsOf(world()))
         panels->FreeUpGrade(level, open);
     else
         open(level);  // no panel to offer it in: as if closed, the box's own level
@@ -190,8 +189,7 @@ void WeaponsPlatform::CreateWeapon(int lv) {
 }
 
 void WeaponsPlatform::IsShowUI(bool isshow) {
-    if (GameSprite* hud = GameSprite::instance.Get())
-        hud->UpdataWeaponsLevels(nameId, level, isshow);
+    if (BoardHud* hud = HudOf(world())) hud->UpdataWeaponsLevels(nameId, level, isshow);
 }
 
 void WeaponsPlatform::SelectWeapon() {

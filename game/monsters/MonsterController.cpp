@@ -3,13 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/board/CombineController.h"
 #include "game/core/EventConfig.h"
 #include "game/core/EventManager.h"
 #include "game/core/ObjectPool.h"
+#include "game/core/WorldLink.h"
 #include "game/data/Prefs.h"
+#include "game/monsters/LevelEvents.h"
 #include "game/monsters/MonsterManager.h"
-#include "game/ui/GameSprite.h"
 
 #include <fmt/format.h>
 
@@ -34,7 +34,7 @@ void MonsterController::Wire() {
     bus.AddListener(EventConfig::AnewInitialized,
                     MakeEventHandler(this, &MonsterController::AnewInitialized));
     Invoke("Initialized", 0.5f, [this] { Initialized(); });
-    if (CombineController* board = CombineController::instance.Get()) board->GameStart();
+    if (LevelBoard* board = WorldLink<LevelBoard>::Of(world())) board->GameStart();
     MonsterManager& manager = MonsterManager::Instance();
     manager.OnMonsterClear.Add(this, [ref = engine::Ref<MonsterController>(this)](int type) {
         if (MonsterController* c = ref.Get()) c->OnMonsterClear(type);
@@ -81,20 +81,21 @@ void MonsterController::SetSpawnMonster(const std::string& eventName, const std:
 void MonsterController::AnewInitialized(const std::string&, const std::any&) {
     MonsterManager::Instance().ReadMonster(Prefs::UserLevel());
     isStart = true;
-    if (CombineController* board = CombineController::instance.Get()) board->GameStart();
+    if (LevelBoard* board = WorldLink<LevelBoard>::Of(world())) board->GameStart();
 }
 
 void MonsterController::OnMonsterClear(int type) {
     if (ObjectPool* pool = ObjectPool::Existing()) pool->Clear();
-    if (CombineController* board = CombineController::instance.Get()) board->GameOver(type);
+    if (LevelBoard* board = WorldLink<LevelBoard>::Of(world())) board->GameOver(type);
 }
 
 void MonsterController::OnKill(glm::vec3 killPosition) {
-    if (GameSprite* hud = GameSprite::instance.Get()) hud->CreateJinBi(killPosition);
+    if (KillRewards* hud = WorldLink<KillRewards>::Of(world())) hud->CreateJinBi(killPosition);
 }
 
 void MonsterController::OnKillBoss(int type, glm::vec3 killPosition) {
-    if (GameSprite* hud = GameSprite::instance.Get()) hud->KillBossRewards(type, killPosition);
+    if (KillRewards* hud = WorldLink<KillRewards>::Of(world()))
+        hud->KillBossRewards(type, killPosition);
 }
 
 // ---------------------------------------------------------------- MonsterTest

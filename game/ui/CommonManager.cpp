@@ -17,6 +17,7 @@
 #include "game/ui/GameSprite.h"
 #include "game/ui/SpritesManager.h"
 #include "game/ui/TipsSprite1.h"
+#include "game/ui/UiLinks.h"
 #include "game/ui/UiLookup.h"
 
 namespace vantrel {
@@ -36,6 +37,7 @@ CommonManager::CommonManager(const CommonManager& other)
 
 void CommonManager::Awake() {
     instance = engine::Ref<CommonManager>(this);
+    InstallUiLinks(world());
 }
 
 void CommonManager::Start() {

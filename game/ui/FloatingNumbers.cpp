@@ -1,4 +1,5 @@
 #include "game/ui/FloatingNumbers.h"
+#include "game/ui/UiLinks.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -24,6 +25,7 @@ FloatingNumbers::FloatingNumbers(const FloatingNumbers& other)
 
 void FloatingNumbers::Awake() {
     instance = engine::Ref<FloatingNumbers>(this);
+    InstallUiLinks(world());
 }
 
 void FloatingNumbers::OnDestroy() {

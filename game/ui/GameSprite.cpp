@@ -10,6 +10,7 @@
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
 #include "game/ui/CommonManager.h"
+#include "game/ui/UiLinks.h"
 #include "game/ui/UiLookup.h"
 
 namespace vantrel {
@@ -38,6 +39,7 @@ GameSprite::~GameSprite() = default;
 
 void GameSprite::Awake() {
     instance = engine::Ref<GameSprite>(this);
+    InstallUiLinks(world());
     gameObject().DontDestroyOnLoad();
 }
 

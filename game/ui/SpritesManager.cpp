@@ -19,6 +19,7 @@
 #include "game/ui/OpenRedBoxSprite.h"
 #include "game/ui/PanelParts.h"
 #include "game/ui/RecoverSprite.h"
+#include "game/ui/UiLinks.h"
 #include "game/ui/UnlockPlayerSprite.h"
 
 #include <algorithm>
@@ -54,6 +55,7 @@ SpritesManager::SpritesManager(const SpritesManager& other)
 
 void SpritesManager::Awake() {
     instance = engine::Ref<SpritesManager>(this);
+    InstallUiLinks(world());
     InitGameData();
 }
 

@@ -30,3 +30,7 @@ vantrel_layer_check(harness_owns_its_header harness ${harness_header} compiles)
 if(TARGET desktop)
   vantrel_layer_check(desktop_includes_game desktop ${game_header} fails)
 endif()
+
+add_test(NAME layers.game_folders_point_down
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                 -P ${PROJECT_SOURCE_DIR}/cmake/GameFolderOrder.cmake)

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "game/board/BoardLayout.h"
 #include "game/core/GoldCount.h"
 #include "game/data/GameAllData.h"
 #include "game/data/WeaponGold.h"
@@ -7,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <string>
@@ -131,6 +133,83 @@ TEST_F(GameAllDataTest, ShippedWheelsHaveSixSegmentsAddingToOneHundred) {
         if (row.Wupin == 4) {
             EXPECT_GT(row.Shuliang, 0) << segment;
         }
+    }
+}
+
+// Ten merge slots, then seven firing positions: 11 open from the start, 12-15 opened by the
+// new-weapon panels of best levels 2, 4, 7 and 10, 16 and 17 bought for 100 and 200 diamonds.
+TEST_F(GameAllDataTest, ShippedBoardLayoutHasTheSlotsTheSavedKeysName) {
+    engine::log::Capture capture;
+    const BoardLayout layout(data.GetBoardLayoutData());
+    EXPECT_TRUE(capture.ErrorLines().empty());
+    ASSERT_EQ(layout.MergeSlots(), 10);
+    ASSERT_EQ(layout.FiringPositions(), 7);
+    struct Position {
+        int number;
+        Unlock unlock;
+        int weaponLevel, price;
+    };
+    const Position positions[] = {
+        {11, Unlock::AtStart, 1, 0},        {12, Unlock::AtWeaponLevel, 2, 0},
+        {13, Unlock::AtWeaponLevel, 4, 0},  {14, Unlock::AtWeaponLevel, 7, 0},
+        {15, Unlock::AtWeaponLevel, 10, 0}, {16, Unlock::ForDiamonds, 0, 100},
+        {17, Unlock::ForDiamonds, 0, 200},
+    };
+    for (int i = 0; i < 7; ++i) {
+        const Position& p = positions[i];
+        const SlotId id = SlotId::Firing(i);
+        EXPECT_EQ(layout.Number(id), p.number);
+        EXPECT_EQ(layout.Find(p.number), id);
+        EXPECT_EQ(layout.UnlockOf(i), p.unlock) << p.number;
+        EXPECT_EQ(layout.WeaponLevelOf(i), p.weaponLevel) << p.number;
+        EXPECT_EQ(layout.Price(id), p.price) << p.number;
+        if (p.unlock == Unlock::AtWeaponLevel) {
+            EXPECT_EQ(layout.OpenedAtWeaponLevel(p.weaponLevel), id);
+        }
+        // The firing line stands in front of the merge slots, one row wide.
+        EXPECT_GT(layout.Place(id).z, layout.Place(SlotId::Merge(0)).z) << p.number;
+    }
+    EXPECT_EQ(layout.Find(1), SlotId::Merge(0));
+    EXPECT_EQ(layout.Find(10), SlotId::Merge(9));
+    EXPECT_EQ(layout.Find(0), std::nullopt);
+    EXPECT_EQ(layout.Find(18), std::nullopt);
+}
+
+TEST_F(GameAllDataTest, BrokenBoardLayoutIsReportedAndGivesNoBoard) {
+    const nlohmann::json shipped = Shipped("config/BoardLayout");
+    auto changed = [&](const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json rows = shipped;
+        change(rows);
+        return rows.dump();
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string inError;
+    };
+    const Case cases[] = {
+        {"a gap in the numbers", changed([](auto& r) { r.erase(4); }), "field Slot: no row for 5"},
+        {"a merge slot after the line", changed([](auto& r) { r[12]["Kind"] = "merge"; }),
+         "slot 13: a merge slot after the firing positions"},
+        {"an unknown kind", changed([](auto& r) { r[3]["Kind"] = "shelf"; }),
+         "slot 4, field Kind: expected \"merge\" or \"firing\""},
+        {"an unknown unlock", changed([](auto& r) { r[15]["Unlock"] = "gold"; }),
+         "slot 16, field Unlock"},
+        {"a price of nothing", changed([](auto& r) { r[16]["Value"] = 0; }),
+         "slot 17, field Value: diamonds needs a value above 0"},
+        {"no position open at the start",
+         changed([](auto& r) { r[10]["Unlock"] = "diamonds", r[10]["Value"] = 50; }),
+         "no firing position is open at the start"},
+        {"a position without its unlock", changed([](auto& r) { r[11].erase("Unlock"); }),
+         "(Slot 12), field Unlock: missing"},
+    };
+    for (const Case& c : cases) {
+        Feed("config/BoardLayout", c.text);
+        engine::log::Capture capture;
+        const BoardLayout layout(data.GetBoardLayoutData());
+        EXPECT_EQ(layout.Slots(), 0) << c.name;
+        EXPECT_TRUE(capture.HasError("table \"config/BoardLayout\"")) << c.name;
+        EXPECT_TRUE(capture.HasError(c.inError)) << c.name << ": no error line with " << c.inError;
     }
 }
 

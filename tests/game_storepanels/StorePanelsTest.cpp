@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
 #include "game/board/CombineController.h"
@@ -20,6 +22,7 @@
 #include "game/services/ServicesManager.h"
 #include "game/services/UrlController.h"
 #include "game/ui/FireSpirte.h"
+#include "game/ui/GameSprite.h"
 #include "game/ui/SpritesManager.h"
 #include "game/ui/StoreSprite.h"
 #include "game/ui/UnlockPlayerSprite.h"
@@ -387,6 +390,52 @@ TEST_F(StorePanels, TapsOnPosition16WhileItsSoldierDropsChargeOnceAndLeaveOneSol
     position->gameObject().GetComponentsInChildren(soldiers, true);
     EXPECT_EQ(soldiers.size(), 1u);
     EXPECT_FALSE(position->isCreate);
+}
+
+// A tap on a locked position, on its floor or on its lock icon, offers only the positions that
+// are bought, each for its own price; the others open by merging.
+TEST_F(StorePanels, ATapOnALockedPositionOffersOnlyTheBoughtOnesAtTheirPrice) {
+    struct Case {
+        int pos;
+        int price;  // 0: no offer
+    };
+    const Case cases[] = {{12, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 100}, {17, 200}};
+    GameObject* labels = GameSprite::instance.Get()->levels.Get();
+    ASSERT_NE(labels, nullptr);
+    for (const bool onTheLock : {false, true}) {
+        // Without the labels nothing covers the floor.
+        labels->SetActive(onTheLock);
+        engine::ui::UpdateLayout(world);
+        for (const Case& c : cases) {
+            const char* how = onTheLock ? "lock icon of " : "floor of ";
+            glm::vec2 at;
+            if (onTheLock) {
+                GameObject* lock = labels->Find(std::to_string(c.pos) + "/luck");
+                ASSERT_TRUE(lock && lock->activeInHierarchy()) << c.pos;
+                at = lock->GetComponent<engine::ui::RectTransform>()->screenCenter();
+            } else {
+                const glm::vec3 s = engine::Camera::Main(world)->WorldToScreenPoint(
+                    board().playerPlatforms.at(c.pos - 11)->transform().position());
+                at = {s.x, s.y};
+            }
+            world.input().QueuePress(at);
+            Run(kFrame);
+            world.input().QueueRelease(at);
+            Run(kFrame);
+            UnlockPlayerSprite* offer = Open<UnlockPlayerSprite>();
+            if (c.price == 0) {
+                EXPECT_EQ(offer, nullptr) << how << c.pos;
+                continue;
+            }
+            ASSERT_NE(offer, nullptr) << how << c.pos;
+            EXPECT_EQ(offer->pos, c.pos) << how << c.pos;
+            EXPECT_EQ(offer->buy.Get()->Find("num")->GetComponent<engine::ui::Text>()->text(),
+                      std::to_string(c.price))
+                << how << c.pos;
+            world.Destroy(&offer->gameObject());
+            Run(kFrame);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, Unlock,

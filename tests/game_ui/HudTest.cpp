@@ -2,6 +2,7 @@
 // multiplier.
 #include "GameFixture.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -279,6 +280,35 @@ TEST(EarningsMultiplier, OverlappingStartsEndAtTheFirstEnd) {
     g.Run(0.4f);
     EXPECT_EQ(hud.JBMultiple, 1);
     EXPECT_FALSE(hud.jbTime->gameObject().activeSelf());
+}
+
+// The arsenal button calls for attention from the merge that first makes weapon level 7 the
+// best, whatever level that merge made, until the arsenal is opened.
+TEST(ArsenalAttention, StartsWhenTheBestLevelReachesSevenAndStopsWhenTheArsenalOpens) {
+    GameWorld g;
+    g.Start([] { Prefs::SetGuide(3); });
+    engine::Animator* attention = g.hud().shopAni.Get();
+    ASSERT_NE(attention, nullptr);
+    EXPECT_FALSE(attention->enabled()) << "not before a merge";
+    struct Case {
+        int best;    // before the merge
+        int merged;  // the weapon level the merge made
+        bool on;
+    };
+    const Case cases[] = {{5, 6, false}, {6, 7, true},  {6, 9, true},
+                          {7, 8, false}, {8, 9, false}, {9, 7, false}};
+    for (const Case& c : cases) {
+        attention->SetEnabled(false);
+        Prefs::SetUserWeaponLevel(c.best);
+        g.Slot(1).CreateWeapon(c.merged - 1);
+        g.Slot(2).CreateWeapon(c.merged - 1);
+        g.Slot(2).CombineWeapons(g.Slot(1));
+        g.Run(kFrame);
+        EXPECT_EQ(attention->enabled(), c.on) << "best " << c.best << ", merged " << c.merged;
+        g.Slot(2).DelectWeapon();
+    }
+    g.hud().ShowArsenal();
+    EXPECT_FALSE(attention->enabled());
 }
 
 TEST(Tutorial, HintStartsTheTutorialWithASecondWeapon) {

@@ -32,7 +32,21 @@ ui::UiDrawItem Label(glm::vec2 min, glm::vec2 size, std::string text, float pixe
     return item;
 }
 
+// The sample banner's product mark: a little house on a hill.
+void Cottage(ui::Picture& pic) {
+    pic.Fill(ui::Circle({0, -1.6f}, 1.3f), 0.6f);
+    pic.Outlined(ui::Box({0, -0.2f}, {0.45f, 0.35f}), 0.95f);
+    pic.Outlined(ui::Polygon({{-0.62f, 0.12f}, {0.62f, 0.12f}, {0.0f, 0.7f}}), 0.7f);
+    pic.Fill(ui::Box({0.0f, -0.33f}, {0.12f, 0.22f}), 0.4f);
+}
+
 }  // namespace
+
+ui::PictureBook AdOverlayPictures() {
+    ui::PictureBook book;
+    book.Add("shape:cottage", Cottage);
+    return book;
+}
 
 std::string AdOverlayTitle(const AdOverlay& overlay) {
     return overlay.format == AdFormat::Rewarded ? "Rewarded advert" : "Advert";

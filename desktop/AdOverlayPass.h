@@ -4,6 +4,7 @@
 // banner is a strip at the top. While a full-screen advert is up, the game gets no pointer.
 #include "engine/ads/AdNetwork.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/PictureBook.h"
 
 #include <glm/vec2.hpp>
 
@@ -23,6 +24,8 @@ std::vector<ui::UiDrawItem> AdBannerItems(const AdOverlay& overlay);
 std::vector<ui::UiDrawItem> AdCoverItems(const AdOverlay& overlay, glm::ivec2 screen);
 // "Rewarded advert" or "Advert", as the cover names it.
 std::string AdOverlayTitle(const AdOverlay& overlay);
+// The drawings of the sample advert ("shape:cottage"): the overlay's own, not the game's.
+ui::PictureBook AdOverlayPictures();
 
 // Routes the window's pointer (already in the world's screen pixels): a press the advert takes
 // stays away from the game, and so do the moves and the release of that same press, so the game

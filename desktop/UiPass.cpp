@@ -1,10 +1,11 @@
 #include "desktop/UiPass.h"
 
+#include "desktop/AdOverlayPass.h"
 #include "desktop/FontFile.h"
 #include "desktop/Gl.h"
 #include "desktop/Shader.h"
-#include "desktop/SpritePictures.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 
 #include <SDL.h>
@@ -117,8 +118,12 @@ bool UiPass::Init(std::string& error) {
     return true;
 }
 
+UiPass::UiPass() : ownPictures_(AdOverlayPictures()) {}
+
 void UiPass::Draw(World& world, glm::ivec2 screenSize) {
     ++frame_;
+    if (!worldPictures_ && world.resources().Exists("Pictures"))
+        worldPictures_ = world.resources().Load<ui::PictureBook>("Pictures");
     ui::CollectDrawList(world, items_);
     DrawItems(items_, screenSize);
     EvictUnused();
@@ -217,7 +222,9 @@ unsigned UiPass::PictureFor(const std::string& pictureId, glm::vec2 screenSize) 
     }
     PictureTexture& p = pictures_[key];
     p.lastUsedFrame = frame_;
-    const std::vector<uint8_t> rgba = DrawPicture(pictureId, width, height);
+    const ui::PictureBook& book =
+        worldPictures_ && worldPictures_->Knows(pictureId) ? *worldPictures_ : ownPictures_;
+    const std::vector<uint8_t> rgba = book.Draw(pictureId, width, height);
     if (rgba.empty()) {
         log::Dev().warn("no drawing for sprite picture '{}': drawn as its colour", pictureId);
         return whiteTexture_;

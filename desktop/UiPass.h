@@ -3,12 +3,14 @@
 // fill, generated pictures for sprites that name one, and text rendered with SDL2_ttf into cached
 // textures. The toast's canvas sorts last, so it lands on top.
 #include "engine/ui/DrawList.h"
+#include "engine/ui/PictureBook.h"
 
 #include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -23,7 +25,7 @@ namespace engine::desktop {
 
 class UiPass {
   public:
-    UiPass() = default;
+    UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
     ~UiPass();
@@ -65,6 +67,9 @@ class UiPass {
     std::map<int, TTF_Font*> fonts_;
     std::map<TextKey, TextTexture> texts_;
     std::map<PictureKey, PictureTexture> pictures_;
+    // The world's "Pictures" (the game's art, from its content), then the overlay's own.
+    std::shared_ptr<ui::PictureBook> worldPictures_;
+    ui::PictureBook ownPictures_;
     int64_t frame_ = 0;
     std::vector<ui::UiDrawItem> items_;
     std::vector<float> vertexData_;

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 #include "content/ContentCheck.h"
+#include "content/ui/AppIcon.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
@@ -11,7 +12,6 @@
 #include "harness/HeadlessSession.h"
 
 #ifdef VANTREL_HAS_DESKTOP
-#include "desktop/AppIcon.h"
 #include "desktop/DemoScene.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopServices.h"
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
         constexpr int kIconSize = 256;
         std::string why;
         if (engine::desktop::WritePng(iconFile, kIconSize, kIconSize,
-                                      engine::desktop::DrawAppIcon(kIconSize), why))
+                                      vantrel::content::DrawAppIcon(kIconSize), why))
             return 0;
         std::cerr << "Cannot write the icon " << iconFile << ": " << why << "\n";
         return 1;

@@ -1,6 +1,7 @@
 #include "content/ui/Atlases.h"
 
 #include "content/board/WeaponArt.h"
+#include "content/ui/GamePictures.h"
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -83,6 +84,8 @@ void RegisterAtlases(engine::World& world) {
     engine::Resources& res = world.resources();
     if (!res.Exists("Sprites")) res.Register<SpriteAtlas>("Sprites", GeneralSprites());
     if (!res.Exists("SpritesWuqi")) res.Register<SpriteAtlas>("SpritesWuqi", WeaponIcons());
+    if (!res.Exists("Pictures"))
+        res.Register<engine::ui::PictureBook>("Pictures", MakeGamePictures());
 }
 
 }  // namespace vantrel::content

@@ -1,10 +1,10 @@
-#include "desktop/AppIcon.h"
+#include "content/ui/AppIcon.h"
 
-#include "desktop/SpritePictures.h"
+#include "content/ui/GamePictures.h"
 
 #include <algorithm>
 
-namespace engine::desktop {
+namespace vantrel::content {
 namespace {
 
 struct Colour {
@@ -28,10 +28,11 @@ void Over(std::vector<uint8_t>& canvas, const std::vector<uint8_t>& picture, Col
 }  // namespace
 
 std::vector<uint8_t> DrawAppIcon(int size) {
+    const auto pictures = MakeGamePictures();
     std::vector<uint8_t> canvas(static_cast<size_t>(size) * size * 4, 0);
-    Over(canvas, DrawPicture("shape:roundrect", size, size), {0.16f, 0.2f, 0.32f});
+    Over(canvas, pictures->Draw("shape:roundrect", size, size), {0.16f, 0.2f, 0.32f});
     const int inner = size * 3 / 4, offset = (size - inner) / 2;
-    const std::vector<uint8_t> weapon = DrawPicture("weapon12", inner, inner);
+    const std::vector<uint8_t> weapon = pictures->Draw("weapon12", inner, inner);
     std::vector<uint8_t> placed(canvas.size(), 0);
     for (int y = 0; y < inner; ++y)
         std::copy_n(weapon.begin() + static_cast<long>(y) * inner * 4, inner * 4,
@@ -40,4 +41,4 @@ std::vector<uint8_t> DrawAppIcon(int size) {
     return canvas;
 }
 
-}  // namespace engine::desktop
+}  // namespace vantrel::content

@@ -1,16 +1,20 @@
 // The generated pictures behind the game's sprite atlases.
 #include "content/ui/Atlases.h"
-#include "desktop/SpritePictures.h"
+#include "content/ui/GamePictures.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/ui/PictureBook.h"
 #include "engine/ui/SpriteAtlas.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-namespace engine::desktop {
+namespace vantrel::content {
 namespace {
+
+using engine::World;
+namespace ui = engine::ui;
 
 // Share of the picture that is at least half covered.
 double Coverage(const std::vector<uint8_t>& rgba) {
@@ -19,9 +23,11 @@ double Coverage(const std::vector<uint8_t>& rgba) {
     return static_cast<double>(covered) / static_cast<double>(rgba.size() / 4);
 }
 
-TEST(SpritePictures, EveryPictureTheGameAtlasesNameIsDrawnAsAShape) {
+TEST(GamePictures, EveryPictureTheGameAtlasesNameIsDrawnByTheBookRegisteredWithThem) {
     World world;
-    vantrel::content::RegisterAtlases(world);
+    RegisterAtlases(world);
+    const auto book = world.resources().Load<ui::PictureBook>("Pictures");
+    ASSERT_NE(book, nullptr);
     std::set<std::string> ids;
     for (const char* name : {"Sprites", "SpritesWuqi"}) {
         auto atlas = world.resources().Load<ui::SpriteAtlas>(name);
@@ -41,8 +47,8 @@ TEST(SpritePictures, EveryPictureTheGameAtlasesNameIsDrawnAsAShape) {
     ASSERT_GT(ids.size(), 40u);
     for (const std::string& id : ids) {
         SCOPED_TRACE(id);
-        ASSERT_TRUE(KnowsPicture(id));
-        const auto square = DrawPicture(id, 64, 64);
+        ASSERT_TRUE(book->Knows(id));
+        const auto square = book->Draw(id, 64, 64);
         ASSERT_EQ(square.size(), 64u * 64u * 4u);
         const double c = Coverage(square);
         EXPECT_GT(c, 0.08) << "hardly anything drawn";
@@ -50,23 +56,25 @@ TEST(SpritePictures, EveryPictureTheGameAtlasesNameIsDrawnAsAShape) {
     }
 }
 
-TEST(SpritePictures, WeaponLevelsLookDifferentAndUnknownIdsFallBackToTheColour) {
+TEST(GamePictures, WeaponLevelsLookDifferentAndUnknownIdsFallBackToTheColour) {
+    const auto book = MakeGamePictures();
     std::set<std::vector<uint8_t>> looks;
     for (int lv = 1; lv <= 30; ++lv)
-        looks.insert(DrawPicture("weapon" + std::to_string(lv), 48, 48));
+        looks.insert(book->Draw("weapon" + std::to_string(lv), 48, 48));
     EXPECT_EQ(looks.size(), 30u);
 
     for (const char* id : {"", "shape:teapot", "weapon", "weapon0", "weaponx1"}) {
-        EXPECT_FALSE(KnowsPicture(id)) << id;
-        EXPECT_TRUE(DrawPicture(id, 32, 32).empty()) << id;
+        EXPECT_FALSE(book->Knows(id)) << id;
+        EXPECT_TRUE(book->Draw(id, 32, 32).empty()) << id;
     }
-    EXPECT_TRUE(DrawPicture("shape:coin", 0, 32).empty());
+    EXPECT_TRUE(book->Draw("shape:coin", 0, 32).empty());
 }
 
-TEST(SpritePictures, ARoundedPanelFillsItsWideRectAndACoinStaysRoundInIt) {
+TEST(GamePictures, ARoundedPanelFillsItsWideRectAndACoinStaysRoundInIt) {
+    const auto book = MakeGamePictures();
     const int w = 128, h = 32;
-    const auto panel = DrawPicture("shape:roundrect", w, h);
-    const auto coin = DrawPicture("shape:coin", w, h);
+    const auto panel = book->Draw("shape:roundrect", w, h);
+    const auto coin = book->Draw("shape:coin", w, h);
     auto alphaAt = [&](const std::vector<uint8_t>& p, int x, int y) {
         return p[(static_cast<size_t>(y) * w + x) * 4 + 3];
     };
@@ -77,4 +85,4 @@ TEST(SpritePictures, ARoundedPanelFillsItsWideRectAndACoinStaysRoundInIt) {
 }
 
 }  // namespace
-}  // namespace engine::desktop
+}  // namespace vantrel::content

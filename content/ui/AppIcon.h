@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine::desktop {
+namespace vantrel::content {
 
 // RGBA, top row first, size x size.
 std::vector<uint8_t> DrawAppIcon(int size);
 
-}  // namespace engine::desktop
+}  // namespace vantrel::content

@@ -1,120 +1,28 @@
-#include "desktop/SpritePictures.h"
+#include "content/ui/GamePictures.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <initializer_list>
-#include <map>
-#include <string_view>
+#include <utility>
 
-namespace engine::desktop {
+namespace vantrel::content {
+
 namespace {
 
+using engine::ui::Box;
+using engine::ui::Capsule;
+using engine::ui::Circle;
+using engine::ui::Cut;
+using engine::ui::Grow;
+using engine::ui::Picture;
+using engine::ui::Polygon;
+using engine::ui::Ring;
+using engine::ui::Shape;
+using engine::ui::Union;
 using glm::vec2;
-// Signed distance to a shape in picture units (negative inside).
-using Shape = std::function<float(vec2)>;
-
-// ---- shapes
-
-Shape Circle(vec2 c, float r) {
-    return [=](vec2 p) { return glm::length(p - c) - r; };
-}
-Shape Ring(vec2 c, float r, float halfThickness) {
-    return [=](vec2 p) { return std::abs(glm::length(p - c) - r) - halfThickness; };
-}
-Shape Box(vec2 c, vec2 half, float radius = 0.0f) {
-    return [=](vec2 p) {
-        const vec2 q = glm::abs(p - c) - half + radius;
-        return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-    };
-}
-Shape Capsule(vec2 a, vec2 b, float r) {
-    return [=](vec2 p) {
-        const vec2 pa = p - a, ba = b - a;
-        const float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.f, 1.f);
-        return glm::length(pa - ba * h) - r;
-    };
-}
-// A convex polygon, corners counter-clockwise.
-Shape Polygon(std::vector<vec2> corners) {
-    return [c = std::move(corners)](vec2 p) {
-        float d = -1e9f;
-        for (size_t i = 0; i < c.size(); ++i) {
-            const vec2 a = c[i], b = c[(i + 1) % c.size()];
-            const vec2 n = glm::normalize(vec2(b.y - a.y, a.x - b.x));  // outward
-            d = std::max(d, glm::dot(p - a, n));
-        }
-        return d;
-    };
-}
-Shape Union(std::vector<Shape> parts) {
-    return [ps = std::move(parts)](vec2 p) {
-        float d = 1e9f;
-        for (const Shape& s : ps) d = std::min(d, s(p));
-        return d;
-    };
-}
-Shape Cut(Shape from, Shape hole) {
-    return [=](vec2 p) { return std::max(from(p), -hole(p)); };
-}
-Shape Grow(Shape s, float by) {
-    return [=](vec2 p) { return s(p) - by; };
-}
-
-// ---- painting
-
-class Picture {
-  public:
-    Picture(int w, int h) : w_(w), h_(h), rgba_(static_cast<size_t>(w) * h * 4) {
-        const float unit = static_cast<float>(std::min(w, h)) * 0.5f;  // pixels per unit
-        pixel_ = 1.0f / unit;
-        half_ = vec2(static_cast<float>(w), static_cast<float>(h)) * 0.5f / unit;
-        grey_.assign(static_cast<size_t>(w) * h, 0.0f);
-        alpha_.assign(static_cast<size_t>(w) * h, 0.0f);
-    }
-    vec2 half() const { return half_; }  // half extents in units; the shorter one is 1
-
-    // Paints a shape of one grey level over what is there, anti-aliased over one pixel.
-    void Fill(const Shape& shape, float grey, float alpha = 1.0f) {
-        for (int y = 0; y < h_; ++y) {
-            for (int x = 0; x < w_; ++x) {
-                const vec2 p((static_cast<float>(x) + 0.5f) * pixel_ - half_.x,
-                             half_.y - (static_cast<float>(y) + 0.5f) * pixel_);
-                const float cover =
-                    std::clamp(0.5f - shape(p) / pixel_, 0.0f, 1.0f) * std::clamp(alpha, 0.f, 1.f);
-                if (cover <= 0.0f) continue;
-                const size_t i = static_cast<size_t>(y) * w_ + x;
-                const float a = cover + alpha_[i] * (1.0f - cover);
-                grey_[i] = (grey * cover + grey_[i] * alpha_[i] * (1.0f - cover)) / a;
-                alpha_[i] = a;
-            }
-        }
-    }
-    // A dark rim first, then the fill: readable on any background.
-    void Outlined(const Shape& shape, float grey, float rim = 0.06f) {
-        Fill(Grow(shape, rim), 0.18f);
-        Fill(shape, grey);
-    }
-
-    std::vector<uint8_t> Pixels() {
-        for (size_t i = 0; i < grey_.size(); ++i) {
-            const auto g = static_cast<uint8_t>(std::lround(std::clamp(grey_[i], 0.f, 1.f) * 255));
-            rgba_[i * 4 + 0] = rgba_[i * 4 + 1] = rgba_[i * 4 + 2] = g;
-            rgba_[i * 4 + 3] = static_cast<uint8_t>(std::lround(alpha_[i] * 255.0f));
-        }
-        return std::move(rgba_);
-    }
-
-  private:
-    int w_, h_;
-    float pixel_;
-    vec2 half_;
-    std::vector<float> grey_, alpha_;
-    std::vector<uint8_t> rgba_;
-};
 
 void Coin(Picture& pic, vec2 c, float r) {
     pic.Fill(Circle(c, r), 0.2f);
@@ -359,18 +267,11 @@ void Alert(Picture& pic) {
     pic.Fill(Union({Capsule({0, 0.45f}, {0, -0.1f}, 0.13f), Circle({0, -0.45f}, 0.14f)}), 1.0f);
 }
 
-// The sample banner's product mark: a little house on a hill.
-void Cottage(Picture& pic) {
-    pic.Fill(Circle({0, -1.6f}, 1.3f), 0.6f);
-    pic.Outlined(Box({0, -0.2f}, {0.45f, 0.35f}), 0.95f);
-    pic.Outlined(Polygon({{-0.62f, 0.12f}, {0.62f, 0.12f}, {0.0f, 0.7f}}), 0.7f);
-    pic.Fill(Box({0.0f, -0.33f}, {0.12f, 0.22f}), 0.4f);
-}
+}  // namespace
 
-using Drawing = std::function<void(Picture&)>;
-
-const std::map<std::string, Drawing>& Drawings() {
-    static const std::map<std::string, Drawing> drawings = {
+std::shared_ptr<engine::ui::PictureBook> MakeGamePictures() {
+    auto book = std::make_shared<engine::ui::PictureBook>();
+    const std::pair<const char*, engine::ui::Drawing> drawings[] = {
         {"shape:coin",
          [](Picture& p) {
              Coin(p, {0, 0}, 0.95f);
@@ -415,37 +316,10 @@ const std::map<std::string, Drawing>& Drawings() {
         {"shape:check", Check},
         {"shape:open", Open},
         {"shape:alert", Alert},
-        {"shape:cottage", Cottage},
     };
-    return drawings;
+    for (const auto& [id, drawing] : drawings) book->Add(id, drawing);
+    book->AddNumbered("weapon", Weapon);
+    return book;
 }
 
-// "weapon<level>" with a level of 1 or more; 0 otherwise.
-int WeaponLevel(const std::string& id) {
-    constexpr std::string_view prefix = "weapon";
-    if (id.size() <= prefix.size() || id.compare(0, prefix.size(), prefix) != 0) return 0;
-    int level = 0;
-    for (size_t i = prefix.size(); i < id.size(); ++i) {
-        if (id[i] < '0' || id[i] > '9' || level > 9999) return 0;
-        level = level * 10 + (id[i] - '0');
-    }
-    return level;
-}
-
-}  // namespace
-
-bool KnowsPicture(const std::string& pictureId) {
-    return Drawings().count(pictureId) > 0 || WeaponLevel(pictureId) > 0;
-}
-
-std::vector<uint8_t> DrawPicture(const std::string& pictureId, int width, int height) {
-    if (width <= 0 || height <= 0 || !KnowsPicture(pictureId)) return {};
-    Picture pic(width, height);
-    if (const int level = WeaponLevel(pictureId))
-        Weapon(pic, level);
-    else
-        Drawings().at(pictureId)(pic);
-    return pic.Pixels();
-}
-
-}  // namespace engine::desktop
+}  // namespace vantrel::content

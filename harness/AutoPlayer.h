@@ -2,8 +2,8 @@
 // The autoplay bot: plays the game the way a player would, through the same pointer input
 // (taps, drags, widget clicks) a script uses. Every half second of game time it picks one
 // action: answer an open panel, the tutorial's next step, open a box, fill or upgrade a
-// firing position, merge a pair, buy a weapon when the gold allows, spend diamonds (firing
-// positions 16 and 17 first, then a fire speed-up for a boss), or sell the weakest weapon
+// firing position, merge a pair, buy a weapon when the gold allows, spend diamonds (the
+// bought firing positions first, then a fire speed-up for a boss), or sell the weakest weapon
 // when the board is full. One profile never starts an advert; the other takes every advert
 // the game offers (gold on the HUD, red boxes, panel rewards).
 #include "engine/run/InputScript.h"

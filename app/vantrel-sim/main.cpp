@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     app.add_option("--diamonds-per-hour", diamondsPerHour,
-                   "player model: boss diamonds a player earns, for firing positions 16 and 17")
+                   "player model: boss diamonds a player earns, for the firing positions that are "
+                   "bought")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     app.add_option("--out", outDir,

@@ -30,6 +30,12 @@ std::vector<SlotId> BoardLayout::All() const {
     return out;
 }
 
+std::vector<int> BoardLayout::FiringNumbers() const {
+    std::vector<int> out;
+    for (int i = 0; i < FiringPositions(); ++i) out.push_back(Number(SlotId::Firing(i)));
+    return out;
+}
+
 const BoardSlot& BoardLayout::Row(SlotId id) const {
     return rows_->at(Number(id));
 }

@@ -51,6 +51,8 @@ class BoardLayout {
     std::optional<SlotId> Find(int number) const;
     // Every slot, in number order.
     std::vector<SlotId> All() const;
+    // The firing positions' slot numbers, in order.
+    std::vector<int> FiringNumbers() const;
 
     glm::vec3 Place(SlotId id) const;
     Unlock UnlockOf(int firingIndex) const;

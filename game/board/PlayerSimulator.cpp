@@ -1,6 +1,7 @@
 #include "game/board/PlayerSimulator.h"
 
 #include "engine/core/Log.h"
+#include "game/board/BoardLayout.h"
 #include "game/data/WeaponGold.h"
 
 #include <algorithm>
@@ -25,13 +26,21 @@ constexpr int kTopLevel = 30;
 
 PlayerSimulator::PlayerSimulator(const std::map<int, ZuanShiGouMai>& weapons,
                                  const std::map<int, ZuanShiQiang>& progress, std::uint32_t seed)
-    : weapons_(weapons), progress_(progress), random_(seed) {}
+    : weapons_(weapons), progress_(progress), random_(seed) {
+    const BoardLayout layout = BoardLayout::Current();
+    mergeSlots_ = layout.MergeSlots();
+    for (int i = 0; i < layout.FiringPositions(); ++i) {
+        unlockAt.push_back(layout.WeaponLevelOf(i));
+        positionPrices.push_back(layout.Price(SlotId::Firing(i)));
+    }
+}
 
 void PlayerSimulator::Start() {
-    slots_ = {};
-    line_ = {};
-    unlocked_ = {};
-    firesFrom_ = {};
+    const std::size_t positions = unlockAt.size();
+    slots_.assign(static_cast<std::size_t>(mergeSlots_), Slot{});
+    line_.assign(positions, 0);
+    unlocked_.assign(positions, false);
+    firesFrom_.assign(positions, 0.0);
     prices_.clear();
     for (const auto& [level, row] : weapons_) prices_[level] = BasePrice(row);
     gold_ = GoldCount(1000.0f, 0);
@@ -44,8 +53,9 @@ void PlayerSimulator::Start() {
     purchases_ = 0;
     best_ = 2;
     lastLevelTime_ = 0;
-    line_[0] = 2;
-    for (std::size_t i = 0; i < unlockAt.size(); ++i) unlocked_[i] = best_ >= unlockAt[i];
+    if (!line_.empty()) line_[0] = 2;
+    for (std::size_t i = 0; i < unlockAt.size(); ++i)
+        unlocked_[i] = unlockAt[i] > 0 && best_ >= unlockAt[i];
     levels_ = {LevelReached{1, 0, 0, gold_}, LevelReached{2, 0, 0, gold_}};
 }
 
@@ -86,7 +96,7 @@ void PlayerSimulator::Merged(int level) {
     lastLevelTime_ = static_cast<int>(time_);
     levels_.push_back(LevelReached{best_, static_cast<int>(time_), purchases_, gold_});
     for (std::size_t i = 0; i < unlockAt.size(); ++i)
-        if (best_ >= unlockAt[i]) unlocked_[i] = true;
+        if (unlockAt[i] > 0 && best_ >= unlockAt[i]) unlocked_[i] = true;
 }
 
 // One action, in the bot's order of choice; false when there was nothing to do.
@@ -207,12 +217,10 @@ bool PlayerSimulator::Step() {
             }
         }
         diamonds_ += diamondsPerHour * kStepSec / 3600.0;
-        for (std::size_t i = 0; i < boughtPositions.size(); ++i) {
-            const std::size_t p = unlockAt.size() + i;
-            if (!unlocked_[p] && diamonds_ >= boughtPositions[i]) {
-                diamonds_ -= boughtPositions[i];
-                unlocked_[p] = true;
-            }
+        for (std::size_t p = 0; p < positionPrices.size(); ++p) {
+            if (positionPrices[p] <= 0 || unlocked_[p] || diamonds_ < positionPrices[p]) continue;
+            diamonds_ -= positionPrices[p];
+            unlocked_[p] = true;
         }
         if (time_ + 1e-9 >= nextAction_) {
             nextAction_ = time_ + actionSec;

@@ -6,14 +6,14 @@
 // line, merge a pair, buy the HUD's offer - the most expensive affordable level of the
 // window below JinBi - or sell the weakest waiting weapon when the board is full); income
 // from the weapons on the firing line once a second, carried to the last unit. Diamonds
-// come in at a player's boss pace and buy firing positions 16 and 17.
+// come in at a player's boss pace and buy the firing positions that are bought. The slots and
+// how each position opens are the board layout's.
 #include "engine/core/Random.h"
 #include "game/board/EconomySimulator.h"
 #include "game/core/GoldCount.h"
 #include "game/core/GoldPurse.h"
 #include "game/data/ConfigRows.h"
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -48,9 +48,10 @@ class PlayerSimulator {
     double maxSeconds = 1000.0 * 3600.0;
     double actionSec = 0.5;        // the bot decides twice a second
     double diamondsPerHour = 150;  // boss rewards at a no-advert player's pace
-    // Firing positions 11-15 come with these best weapon levels (the new-weapon panel).
-    std::array<int, 5> unlockAt{1, 2, 4, 7, 10};
-    std::array<int, 2> boughtPositions{100, 200};  // diamonds for 16 and 17
+    // By firing position: the best weapon level that opens it (the new-weapon panel; 1 from
+    // the start), 0 for one that is bought; and the diamonds a bought one costs, else 0.
+    std::vector<int> unlockAt;
+    std::vector<int> positionPrices;
 
   private:
     struct Slot {
@@ -69,10 +70,11 @@ class PlayerSimulator {
     const std::map<int, ZuanShiGouMai>& weapons_;
     const std::map<int, ZuanShiQiang>& progress_;
     engine::Random random_;
-    std::array<Slot, 10> slots_{};
-    std::array<int, 7> line_{};
-    std::array<bool, 7> unlocked_{};
-    std::array<double, 7> firesFrom_{};  // a changed soldier jumps before it fires again
+    int mergeSlots_ = 0;
+    std::vector<Slot> slots_;
+    std::vector<int> line_;
+    std::vector<bool> unlocked_;
+    std::vector<double> firesFrom_;  // a changed soldier jumps before it fires again
     std::map<int, GoldCount> prices_;
     GoldCount gold_{1000.0f, 0};
     GoldPurse purse_;

@@ -66,7 +66,7 @@ class WheelTurns {
     bool finishing_ = false;
 };
 
-// Gold per second of the weapons on firing positions 11..17 (empty positions skipped).
+// Gold per second of the weapons on the firing positions (empty positions skipped).
 GoldCount FiringLineOutput(const std::map<int, ZuanShiGouMai>& table);
 
 // Weapon level of reward boxes: one below the top level gold buys, at least 1.

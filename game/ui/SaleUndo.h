@@ -31,7 +31,7 @@ class SaleUndo : public engine::Component {
     void Update() override;
     void OnDestroy() override;
 
-    // A sale just made from slot `slotId` (1-17); `credit` follows its payment.
+    // A sale just made from slot number `slotId`; `credit` follows its payment.
     void Sold(int slotId, int level, std::shared_ptr<GoldCredit> credit);
     // Gives the weapon back (to its own slot when that is still free, else the first free merge
     // slot) and takes the gold back. False, with a toast, when there is no room or the gold has

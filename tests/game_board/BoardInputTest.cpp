@@ -70,7 +70,7 @@ TEST_P(BoardDrop, ResolvesTheDrop) {
         b.DragTo(b.ScreenOf(c.from), {360.0f, 1260.0f});
     else
         b.Drag(c.from, c.to);
-    for (int n = 1; n <= 17; ++n) {
+    for (int n = 1; n <= BoardWorld::Layout().Slots(); ++n) {
         int expected = 0;
         for (auto [slot, lv] : c.after)
             if (slot == n) expected = lv;

@@ -224,7 +224,7 @@ TEST_F(BoardDrops, CreateBoxTakesTheFirstFreeMergeSlotOrNothing) {
     for (int n = 3; n <= 10; ++n) b.Slot(n).CreateWeapon(1);
     EXPECT_FALSE(b.ctl().HaveWeaponPos()) << "a free firing position does not count";
     b.ctl().CreateBox(3, 2);
-    for (int n = 11; n <= 17; ++n) EXPECT_FALSE(b.BoxOn(n));
+    for (int n : BoardWorld::Layout().FiringNumbers()) EXPECT_FALSE(b.BoxOn(n));
 }
 
 // Which two slots the merge hint lights, given the weapons on the board.
@@ -239,12 +239,12 @@ class BoardHint : public ::testing::TestWithParam<HintCase> {};
 TEST_P(BoardHint, LightsTheFirstEqualPairInVisitOrder) {
     BoardWorld b;
     Prefs::SetGuide(3);
-    for (int n = 12; n <= 17; ++n) Prefs::SetBoxHaveMan(n);
+    for (int n : BoardWorld::Layout().FiringNumbers()) Prefs::SetBoxHaveMan(n);
     b.Build();
     b.Run(4.0f);
     for (auto [slot, lv] : GetParam().weapons) b.Slot(slot).CreateWeapon(lv);
     b.ctl().VerifyCombine();
-    for (int n = 1; n <= 17; ++n) {
+    for (int n = 1; n <= BoardWorld::Layout().Slots(); ++n) {
         const bool lit =
             std::find(GetParam().lit.begin(), GetParam().lit.end(), n) != GetParam().lit.end();
         EXPECT_EQ(b.Slot(n).IsInvoking("CancelCompound"), lit) << "slot " << n;
@@ -319,7 +319,7 @@ TEST(BoardSpeedUp, EffectOnlyOnPositionsHoldingWeaponsUntilTheCountdownEnds) {
     b.Slot(11).CreateWeapon(2);
     b.Slot(13).CreateWeapon(3);
     b.ctl().FireSpeedUp();
-    for (int n = 11; n <= 17; ++n)
+    for (int n : BoardWorld::Layout().FiringNumbers())
         EXPECT_EQ(static_cast<bool>(b.Position(n).fireUp), n == 11 || n == 13) << n;
     b.ctl().FireSpeedUpOver();
     b.Frame();
@@ -338,7 +338,7 @@ TEST(BoardLayout, EverySlotOnScreenApartAndTheFiringLineInFront) {
     b.Build();
     b.Frame();
     const glm::vec2 screen = b.world.screenSize();
-    for (int n = 1; n <= 17; ++n) {
+    for (int n = 1; n <= BoardWorld::Layout().Slots(); ++n) {
         const glm::vec2 p = b.ScreenOf(n);
         EXPECT_GT(p.x, 40.0f) << n;
         EXPECT_LT(p.x, screen.x - 40.0f) << n;

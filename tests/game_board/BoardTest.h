@@ -6,6 +6,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "game/board/BoardLayout.h"
+#include "game/board/BoardSlots.h"
 #include "game/board/CombineController.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/board/PlayerWeapon.h"
@@ -16,6 +18,8 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace vantrel::testing {
 
@@ -35,12 +39,19 @@ class BoardWorld {
     }
 
     CombineController& ctl() { return *CombineController::instance.Get(); }
-    // Merge slot 1-10 or firing position 11-17.
+    static BoardLayout Layout() { return BoardLayout::Current(); }
+    // A merge slot or firing position by its number.
     WeaponsPlatform& Slot(int n) {
-        if (n <= 10) return *ctl().weaponsPlatforms.at(n - 1).Get();
-        return *ctl().playerPlatforms.at(n - 11).Get();
+        WeaponsPlatform* slot = SlotNumbered(ctl(), Layout(), n);
+        if (!slot) throw std::out_of_range("no slot " + std::to_string(n));
+        return *slot;
     }
-    PlayerPlatform& Position(int n) { return *ctl().playerPlatforms.at(n - 11).Get(); }
+    PlayerPlatform& Position(int n) {
+        const std::optional<SlotId> id = Layout().Find(n);
+        PlayerPlatform* pos = id && id->IsFiring() ? PositionAt(ctl(), id->index) : nullptr;
+        if (!pos) throw std::out_of_range("no firing position " + std::to_string(n));
+        return *pos;
+    }
 
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += kFrame) world.Step(kFrame);

@@ -4,6 +4,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/board/BoardLayout.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameFunc.h"
 #include "game/data/Prefs.h"
@@ -55,7 +56,7 @@ TEST(LevelRun, SevenArmedPositionsClearTheFirstLevelsAndFightTheFirstBoss) {
     engine::World world;
     engine::KeyValueStore& store = world.store();
     store.SetInt("guide", 3);
-    for (int id = 11; id <= 17; ++id) {
+    for (int id : BoardLayout::Current().FiringNumbers()) {
         store.SetInt("BoxHaveMan" + std::to_string(id), 1);
         store.SetInt("BoxWeaponLevel" + std::to_string(id), 5);
     }

@@ -14,6 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+#include "game/board/BoardLayout.h"
+#include "game/board/BoardSlots.h"
 #include "game/board/CombineController.h"
 #include "game/board/PlayerPlatform.h"
 #include "game/board/PlayerWeapon.h"
@@ -352,7 +354,9 @@ TEST_P(Unlock, PriceIsPaidOrRefusedAndReported) {
                   {{"pos", std::to_string(c.pos)}, {"state", std::to_string(c.outcome)}}}));
     if (c.outcome) {
         Run(2.0f);
-        PlayerPlatform* position = board().playerPlatforms.at(c.pos - 11).Get();
+        const auto* position =
+            dynamic_cast<PlayerPlatform*>(SlotNumbered(board(), BoardLayout::Current(), c.pos));
+        ASSERT_NE(position, nullptr);
         EXPECT_TRUE(position->playerWeapon.Get() != nullptr) << "a soldier stands on " << c.pos;
     }
 }
@@ -415,7 +419,7 @@ TEST_F(StorePanels, ATapOnALockedPositionOffersOnlyTheBoughtOnesAtTheirPrice) {
                 at = lock->GetComponent<engine::ui::RectTransform>()->screenCenter();
             } else {
                 const glm::vec3 s = engine::Camera::Main(world)->WorldToScreenPoint(
-                    board().playerPlatforms.at(c.pos - 11)->transform().position());
+                    SlotNumbered(board(), BoardLayout::Current(), c.pos)->transform().position());
                 at = {s.x, s.y};
             }
             world.input().QueuePress(at);

@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/BoardLayout.h"
+#include "game/board/BoardSlots.h"
 #include "game/board/PlayerPlatform.h"
 
 #include <string>
@@ -56,7 +58,7 @@ TEST(ScreenShapes, CountersStripLabelsAndBuyStayOnScreenBelowTheBannerThroughRes
         // Labels and locks sit over their positions for this shape.
         engine::Camera* cam = engine::Camera::Main(g.world);
         for (const int id : {11, 16, 17}) {
-            PlayerPlatform* pos = g.board().playerPlatforms.at(id - 11).Get();
+            const WeaponsPlatform* pos = SlotNumbered(g.board(), BoardLayout::Current(), id);
             const glm::vec3 p =
                 cam->WorldToScreenPoint(pos->transform().position() + glm::vec3(0.0f, 2.0f, 0.0f));
             engine::GameObject* label = g.HudChild("levels/" + std::to_string(id));

@@ -1,8 +1,10 @@
 // The new-weapon, free-upgrade and sale panels, and what all weapon panels share.
+#include <map>
 #include "PanelFixture.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/BoardLayout.h"
 #include "game/ui/ArsenalSprite.h"
 #include "game/ui/CompoundWeaponsSprite.h"
 #include "game/ui/FreeUpGradeSprite.h"
@@ -29,15 +31,15 @@ TEST(NewWeaponPanel, ItsButtonUnlocksTheFiringPositionOfTheNewLevel) {
                   std::to_string(PanelGame::Row(c.level - 1).TuXiang));
         EXPECT_EQ(PanelGame::SpriteName(panel->icon.Get()),
                   std::to_string(PanelGame::Row(c.level).TuXiang));
-        std::vector<int> before;
-        for (int pos = 12; pos <= 17; ++pos) before.push_back(Prefs::GetBoxHaveMan(pos));
+        std::map<int, int> before;
+        for (int pos : BoardLayout::Current().FiringNumbers())
+            before[pos] = Prefs::GetBoxHaveMan(pos);
 
         EXPECT_TRUE(PanelGame::Click(&panel->getButton->gameObject()));
         g.Run(kFrame);
         EXPECT_EQ(g.Panel<CompoundWeaponsSprite>(), nullptr);
-        for (int pos = 12; pos <= 17; ++pos)
-            EXPECT_EQ(Prefs::GetBoxHaveMan(pos), pos == c.position ? 1 : before[pos - 12])
-                << "position " << pos;
+        for (const auto& [pos, had] : before)
+            EXPECT_EQ(Prefs::GetBoxHaveMan(pos), pos == c.position ? 1 : had) << "position " << pos;
     }
 }
 

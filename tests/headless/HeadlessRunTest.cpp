@@ -1,4 +1,5 @@
 // Runs the real `vantrel --headless` binary: replays, recordings, prefs and bad scripts.
+#include "game/board/BoardLayout.h"
 #include "game/board/PlayerSimulator.h"
 #include "game/data/GameAllData.h"
 
@@ -179,7 +180,7 @@ TEST_F(HeadlessRun, AHighLevelWithAFullFiringLineKeepsChangingLevelWithEveryMons
     const char* env = std::getenv("VANTREL_LONG_RUN_SECONDS");
     const int seconds = env ? std::max(300, std::atoi(env)) : 300;
     std::string prefs = " --pref guide=3 --pref UserLevel=278 --pref UserWeaponLevel=30";
-    for (int slot = 11; slot <= 17; ++slot)
+    for (int slot : vantrel::BoardLayout::Current().FiringNumbers())
         prefs += " --pref BoxWeaponLevel" + std::to_string(slot) + "=30 --pref BoxHaveMan" +
                  std::to_string(slot) + "=1";
     ASSERT_EQ(

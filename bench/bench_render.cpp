@@ -1,9 +1,29 @@
-// CPU side of the mesh pass: gathering and ordering what to draw, without any GL.
+// The renderer: its CPU side (gathering and ordering what to draw, without any GL) and, in
+// builds with the desktop front end, whole window frames of the game drawn into a hidden
+// window. The window frames need a display: run them under
+// `xvfb-run -a -s "-screen 0 450x800x24"`, or with SDL_VIDEODRIVER=offscreen; set
+// LP_NUM_THREADS=1 to measure Mesa's software renderer on one thread, as a slow phone would be.
+// VANTREL_BENCH_PICTURES=DIR writes the first timed frame of each scene there as a PNG, to
+// compare a renderer change picture for picture.
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderList.h"
 
 #include <benchmark/benchmark.h>
+
+#ifdef VANTREL_HAS_DESKTOP
+#include "desktop/HiddenWindow.h"
+#include "desktop/Png.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "harness/HeadlessSession.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+#endif
 
 namespace {
 
@@ -29,5 +49,99 @@ void BM_CollectMeshDraws(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(items.size()));
 }
 BENCHMARK(BM_CollectMeshDraws)->Arg(50)->Arg(250);
+
+#ifdef VANTREL_HAS_DESKTOP
+
+constexpr float kFrame = 1.0f / 45.0f;
+constexpr float kWarmUpSec = 14.0f;  // monsters on the road, soldiers firing
+
+std::vector<std::string> Prefs(const std::string& firingLine) {
+    // The merge slots of the README picture.
+    std::vector<std::string> prefs = {
+        "guide=3",           "BoxWeaponLevel1=11", "BoxWeaponLevel2=6", "BoxWeaponLevel3=13",
+        "BoxWeaponLevel4=2", "BoxWeaponLevel6=8",  "BoxWeaponLevel7=3"};
+    // "slot:level slot:level ..." on the firing positions 11 to 17.
+    size_t at = 0;
+    while (at < firingLine.size()) {
+        const size_t end = std::min(firingLine.find(' ', at), firingLine.size());
+        const std::string item = firingLine.substr(at, end - at);
+        const size_t colon = item.find(':');
+        const std::string slot = item.substr(0, colon);
+        prefs.push_back("BoxWeaponLevel" + slot + "=" + item.substr(colon + 1));
+        if (slot != "11") prefs.push_back("BoxHaveMan" + slot + "=1");
+        at = end + 1;
+    }
+    return prefs;
+}
+
+// The README picture's game (four soldiers, level 3), and a busy one: all seven positions
+// armed with high weapons of every family (rockets, streaks, many hit texts) on level 12.
+std::vector<std::string> ScenePrefs(int scene) {
+    if (scene == 0) {
+        std::vector<std::string> p = Prefs("11:9 12:7 13:4 14:2");
+        p.insert(p.end(), {"UserLevel=3", "UserWeaponLevel=14"});
+        return p;
+    }
+    std::vector<std::string> p = Prefs("11:24 12:22 13:20 14:18 15:16 16:26 17:25");
+    p.insert(p.end(), {"UserLevel=12", "UserWeaponLevel=26", "BoxWeaponLevel5=21",
+                       "BoxWeaponLevel8=17", "BoxWeaponLevel9=23", "BoxWeaponLevel10=19"});
+    return p;
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+    const int scene = static_cast<int>(state.range(0));
+    engine::log::SetConsoleLevel(spdlog::level::off);
+    engine::desktop::HiddenWindow window;
+    std::string error;
+    if (!window.Open({450, 800}, error)) {
+        engine::log::SetConsoleLevel(spdlog::level::info);
+        state.SkipWithError(("no window to draw into: " + error).c_str());
+        return;
+    }
+    vantrel::HeadlessArgs args;
+    args.prefs = ScenePrefs(scene);
+    engine::WorldOptions options;
+    options.seed = 1;
+    options.store = engine::MakeMemoryStore();
+    options.screenWidth = window.size().x;
+    options.screenHeight = window.size().y;
+    if (!vantrel::ApplyPrefs(args.prefs, options.store.get(), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::World world(std::move(options));
+    vantrel::StartTheGame(world, args);
+    for (float t = 0.0f; t < kWarmUpSec; t += kFrame) world.Step(kFrame);
+    window.Draw(world);  // textures and shaders made before the timing
+
+    if (const char* dir = std::getenv("VANTREL_BENCH_PICTURES"); dir && *dir) {
+        const std::filesystem::path file =
+            std::filesystem::path(dir) / (std::string(scene == 0 ? "typical" : "busy") + ".png");
+        if (!engine::desktop::WritePng(file, window.size().x, window.size().y, window.ReadPixels(),
+                                       error))
+            state.SkipWithError(error.c_str());
+    }
+    double renderSec = 0.0;
+    for (auto _ : state) {
+        world.Step(kFrame);
+        const auto drawStart = std::chrono::steady_clock::now();
+        window.Draw(world);
+        renderSec +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
+    }
+    engine::log::SetConsoleLevel(spdlog::level::info);
+    state.counters["fps"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["render_ms"] =
+        1000.0 * renderSec / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.SetLabel(scene == 0 ? "typical" : "busy");
+}
+BENCHMARK(BM_WindowFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
+
+#endif
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include "desktop/DesktopServices.h"
 #include "desktop/FrameStats.h"
 #include "desktop/Gl.h"
+#include "desktop/GlContext.h"
 #include "desktop/KeyboardNames.h"
-#include "desktop/LeakCheckPins.h"
 #include "desktop/Png.h"
 #include "desktop/PointerMapping.h"
 #include "desktop/Renderer.h"
@@ -275,11 +275,7 @@ int DesktopApp::Run(World& world) {
         player.Set(c);
     }
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    RequestGlContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (app.settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     app.window = SDL_CreateWindow("Vantrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -289,21 +285,15 @@ int DesktopApp::Run(World& world) {
                   << ".\n";
         return 3;
     }
-    app.context = SDL_GL_CreateContext(app.window);
+    std::string error;
+    app.context = CreateGlContext(app.window, error);
     if (!app.context) {
-        std::cerr << "No OpenGL 3.3 core context (" << SDL_GetError() << "): " << kHeadlessHint
-                  << ".\n";
-        return 3;
-    }
-    PinDriverLibrariesForLeakCheck();
-    if (const std::string missing = gl::Load(); !missing.empty()) {
-        std::cerr << "The OpenGL driver lacks " << missing << ": " << kHeadlessHint << ".\n";
+        std::cerr << error << ": " << kHeadlessHint << ".\n";
         return 3;
     }
     const bool bench = options_.benchFrames > 0;
     const bool vsync = !bench && SDL_GL_SetSwapInterval(1) == 0;
     if (bench) SDL_GL_SetSwapInterval(0);
-    std::string error;
     if (!app.renderer->Init(error)) {
         log::Error().error("renderer: {}", error);
         std::cerr << "The renderer did not start: " << error << "\n";

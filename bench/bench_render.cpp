@@ -18,6 +18,9 @@
 #include "engine/core/Log.h"
 #include "harness/HeadlessSession.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -88,6 +91,12 @@ std::vector<std::string> ScenePrefs(int scene) {
     return p;
 }
 
+double ProcessCpuSec() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_WindowFrame(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
     engine::log::SetConsoleLevel(spdlog::level::off);
@@ -122,6 +131,7 @@ void BM_WindowFrame(benchmark::State& state) {
             state.SkipWithError(error.c_str());
     }
     double renderSec = 0.0;
+    const double cpuStart = ProcessCpuSec();
     for (auto _ : state) {
         world.Step(kFrame);
         const auto drawStart = std::chrono::steady_clock::now();
@@ -129,10 +139,12 @@ void BM_WindowFrame(benchmark::State& state) {
         renderSec +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
     }
+    const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     engine::log::SetConsoleLevel(spdlog::level::info);
+    // The driver's own threads included: on a busy machine the wall time also holds waits.
+    state.counters["all_threads_cpu_ms"] = 1000.0 * (ProcessCpuSec() - cpuStart) / frames;
     state.counters["fps"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["render_ms"] =
-        1000.0 * renderSec / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["render_ms"] = 1000.0 * renderSec / frames;
     state.SetLabel(scene == 0 ? "typical" : "busy");
 }
 BENCHMARK(BM_WindowFrame)

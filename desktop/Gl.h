@@ -18,6 +18,7 @@
     X(PFNGLBLENDFUNCPROC, BlendFunc)                             \
     X(PFNGLDEPTHMASKPROC, DepthMask)                             \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
+    X(PFNGLFRONTFACEPROC, FrontFace)                             \
     X(PFNGLCREATESHADERPROC, CreateShader)                       \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                       \
     X(PFNGLCOMPILESHADERPROC, CompileShader)                     \
@@ -51,6 +52,8 @@
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)         \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                       \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)     \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)         \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                           \
     X(PFNGLGENTEXTURESPROC, GenTextures)                         \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                         \

@@ -287,7 +287,8 @@ TEST_P(BoardLevelEnd, StoresTheNextLevelAndMovesOn) {
     b.Run(4.2f);
     EXPECT_EQ(b.world.ActiveScene(), c.scene);
     ASSERT_TRUE(CombineController::instance) << "the board survives the load";
-    EXPECT_EQ(b.ctl().playerPlatforms.size(), 7u);
+    EXPECT_EQ(b.ctl().playerPlatforms.size(),
+              static_cast<size_t>(BoardWorld::Layout().FiringPositions()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoardLevelEnd,

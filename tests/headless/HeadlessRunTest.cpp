@@ -98,8 +98,9 @@ TEST_F(HeadlessRun, TheTutorialByScriptEndsWithAWeaponOnTheFiringLine) {
     // Per-second output is drawn at the next coin or purchase, so the gold figure may lag.
     EXPECT_FALSE(dump["counters"]["gold"].get<std::string>().empty());
     EXPECT_EQ(dump["counters"]["diamonds"], "0");
-    EXPECT_EQ(dump["slots"].size(), 10u);
-    EXPECT_EQ(dump["firingPositions"].size(), 7u);
+    const vantrel::BoardLayout layout = vantrel::BoardLayout::Current();
+    EXPECT_EQ(dump["slots"].size(), static_cast<size_t>(layout.MergeSlots()));
+    EXPECT_EQ(dump["firingPositions"].size(), static_cast<size_t>(layout.FiringPositions()));
 }
 
 TEST_F(HeadlessRun, SameSeedDataAndScriptGiveTheSameDumpByteForByte) {
@@ -218,8 +219,9 @@ TEST_F(HeadlessRun, TheAdvertPlayerTakesTheOffersAndBothBuyTheLastFiringPosition
         << printed;
     const auto dump = nlohmann::json::parse(Read(root / "ads.json"));
     EXPECT_EQ(dump["errors"], 0) << Read(root / "ads" / "errors.log");
+    const vantrel::BoardLayout layout = vantrel::BoardLayout::Current();
     for (const auto& position : dump["firingPositions"])
-        if (position["id"].get<int>() >= 16) {
+        if (layout.PriceOfNumber(position["id"].get<int>()) > 0) {
             EXPECT_TRUE(position["unlocked"].get<bool>()) << position;
         }
     EXPECT_LT(dump["diamonds"].get<int>(), 100) << "300 diamonds buy 16 and 17";

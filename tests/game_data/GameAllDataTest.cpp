@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <numeric>
 #include <set>
 #include <string>
@@ -143,7 +144,6 @@ TEST_F(GameAllDataTest, ShippedBoardLayoutHasTheSlotsTheSavedKeysName) {
     const BoardLayout layout(data.GetBoardLayoutData());
     EXPECT_TRUE(capture.ErrorLines().empty());
     ASSERT_EQ(layout.MergeSlots(), 10);
-    ASSERT_EQ(layout.FiringPositions(), 7);
     struct Position {
         int number;
         Unlock unlock;
@@ -155,7 +155,8 @@ TEST_F(GameAllDataTest, ShippedBoardLayoutHasTheSlotsTheSavedKeysName) {
         {15, Unlock::AtWeaponLevel, 10, 0}, {16, Unlock::ForDiamonds, 0, 100},
         {17, Unlock::ForDiamonds, 0, 200},
     };
-    for (int i = 0; i < 7; ++i) {
+    ASSERT_EQ(layout.FiringPositions(), static_cast<int>(std::size(positions)));
+    for (int i = 0; i < layout.FiringPositions(); ++i) {
         const Position& p = positions[i];
         const SlotId id = SlotId::Firing(i);
         EXPECT_EQ(layout.Number(id), p.number);
@@ -172,7 +173,7 @@ TEST_F(GameAllDataTest, ShippedBoardLayoutHasTheSlotsTheSavedKeysName) {
     EXPECT_EQ(layout.Find(1), SlotId::Merge(0));
     EXPECT_EQ(layout.Find(10), SlotId::Merge(9));
     EXPECT_EQ(layout.Find(0), std::nullopt);
-    EXPECT_EQ(layout.Find(18), std::nullopt);
+    EXPECT_EQ(layout.Find(layout.Slots() + 1), std::nullopt);
 }
 
 TEST_F(GameAllDataTest, BrokenBoardLayoutIsReportedAndGivesNoBoard) {

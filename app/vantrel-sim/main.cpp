@@ -89,13 +89,16 @@ int main(int argc, char** argv) {
                 std::filesystem::path(tablesDir) /
                 (std::filesystem::path(path).filename().string() + ".json");
             std::ifstream in(file, std::ios::binary);
+            // A balance folder need not carry the board: the shipped one stands in.
+            if (!in && path == "config/BoardLayout")
+                return vantrel::GameAllData::ReadContentFile(path);
             if (!in) return std::nullopt;
             return std::string(std::istreambuf_iterator<char>(in), {});
         });
     }
     const auto& weapons = data.GetZuanShiGouMaiData();
     const auto& progress = data.GetZuanShiQiangData();
-    if (weapons.empty() || progress.empty()) {
+    if (weapons.empty() || progress.empty() || data.GetBoardLayoutData().empty()) {
         std::fprintf(stderr, "vantrel-sim: the tables could not be loaded (see the error log)\n");
         return 1;
     }

@@ -71,7 +71,8 @@ bool CanBuySpeedUp() {
 // The button a player presses on this panel: an advert when the profile takes them, a
 // diamond purchase on the unlock and speed-up panels when the diamonds are there, else a
 // free claim or the close button; never an advert for the no-advert player.
-std::optional<std::string> PanelButton(engine::GameObject& panel, bool adverts) {
+std::optional<std::string> PanelButton(engine::GameObject& panel, bool adverts,
+                                       bool* advertPicked) {
     std::vector<engine::ui::Button*> buttons;
     panel.GetComponentsInChildren<engine::ui::Button>(buttons);
     const UnlockPlayerSprite* unlock = panel.GetComponent<UnlockPlayerSprite>();
@@ -106,6 +107,7 @@ std::optional<std::string> PanelButton(engine::GameObject& panel, bool adverts) 
         }
     }
     if (!pick) return std::nullopt;
+    *advertPicked = rank == 5;
     return PathOf(pick->gameObject());
 }
 
@@ -145,6 +147,11 @@ AutoPlayer::AutoPlayer(engine::ScriptHooks hooks, Profile profile)
     : hooks_(std::move(hooks)), profile_(profile) {}
 
 std::optional<engine::ScriptEvent> AutoPlayer::Choose(engine::World& world) const {
+    return Decide(world, nullptr);
+}
+
+std::optional<engine::ScriptEvent> AutoPlayer::Decide(engine::World& world,
+                                                      engine::ObjectRef* advertOn) const {
     const CombineController* board = CombineController::instance.Get();
     if (!board) return std::nullopt;
     if (SpritesManager* panels = SpritesManager::instance.Get()) {
@@ -152,7 +159,12 @@ std::optional<engine::ScriptEvent> AutoPlayer::Choose(engine::World& world) cons
         auto& children = panels->gameObject().transform().children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             if (!(*it)->activeInHierarchy() || panels->OpenPanels().empty()) continue;
-            if (auto path = PanelButton(**it, profile_ == Profile::Adverts)) return Click(*path);
+            const bool adverts = profile_ == Profile::Adverts && advertPanel_.Get() != *it;
+            bool advert = false;
+            if (auto path = PanelButton(**it, adverts, &advert)) {
+                if (advert && advertOn) *advertOn = engine::ObjectRef(*it);
+                return Click(*path);
+            }
         }
     }
     const BoardLayout layout = BoardLayout::Current();
@@ -238,8 +250,10 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
     }
     if (world.time().time + 1e-6 < nextDecision_) return;
     nextDecision_ = world.time().time + kDecisionSec;
-    std::optional<engine::ScriptEvent> e = Choose(world);
+    engine::ObjectRef advertOn;
+    std::optional<engine::ScriptEvent> e = Decide(world, &advertOn);
     if (!e) return;
+    if (advertOn) advertPanel_ = advertOn;
     e->t = world.time().time;
     action_.emplace(std::vector<engine::ScriptEvent>{*e}, hooks_, false);
     action_->BeforeFrame(world);

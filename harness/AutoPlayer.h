@@ -6,6 +6,7 @@
 // bought firing positions first, then a fire speed-up for a boss), or sell the weakest weapon
 // when the board is full. One profile never starts an advert; the other takes every advert
 // the game offers (gold on the HUD, red boxes, panel rewards).
+#include "engine/core/Handle.h"
 #include "engine/run/InputScript.h"
 
 #include <optional>
@@ -30,9 +31,15 @@ class AutoPlayer {
     std::optional<engine::ScriptEvent> Choose(engine::World& world) const;
 
   private:
+    // As Choose; `advertOn` is the panel whose advert the action starts, if it does.
+    std::optional<engine::ScriptEvent> Decide(engine::World& world,
+                                              engine::ObjectRef* advertOn) const;
+
     engine::ScriptHooks hooks_;
     Profile profile_;
     std::optional<engine::ScriptPlayer> action_;
+    // One advert a panel: some panels (the fire speed-up, the store) pay again at every press.
+    engine::ObjectRef advertPanel_;
     double nextDecision_ = 2.0;  // after the board has been restored
 };
 

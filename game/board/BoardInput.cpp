@@ -50,7 +50,7 @@ void CombineController::TapSlot(WeaponsPlatform& slot, glm::vec3 hitPoint) {
         if (zuanShiQiang)
             if (auto it = zuanShiQiang->find(best); it != zuanShiQiang->end()) ads = it->second.ADS;
         // A red box opens its own panel: the due free upgrade waits for an ordinary box.
-        if (slot.boxLv != 5 && freeUpGradeTime > 180.0f && slot.level < ads + 1) {
+        if (slot.boxLv != 5 && freeUpGradeTime > kFreeUpgradeEverySec && slot.level < ads + 1) {
             freeUpGradeTime = 0.0f;
             slot.AutoUpBox();
         } else {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/board/AdvertRest.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/BoardSlots.h"
 #include "game/board/BoardUi.h"
@@ -11,6 +12,7 @@
 #include "game/board/PlayerPlatform.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/data/WeaponGold.h"
 #include "game/services/AudioManager.h"
 #include "game/services/GameStats.h"
 #include "game/services/UrlController.h"
@@ -89,7 +91,7 @@ void CombineController::Update() {
             boxTime = 0.0f;
         }
     box2Time += dt;
-    if (box2Time > 120.0f && HighestWeaponLevel() > 5)
+    if (box2Time > kRedBoxEverySec && HighestWeaponLevel() > 5)
         if (WeaponsPlatform* wp = FirstFreeSlot()) {
             wp->CreateBoxRand(5);
             box2Time = 0.0f;
@@ -223,6 +225,27 @@ void CombineController::CloseCompound() {
         if (WeaponsPlatform* wp = ref.Get()) wp->PlayCommon();
     for (const auto& ref : playerPlatforms)
         if (PlayerPlatform* pp = ref.Get()) pp->PlayCommon();
+}
+
+GoldCount CombineController::LineOutput() const {
+    GoldCount total(0.0f, 0);
+    for (const auto& ref : playerPlatforms)
+        if (const PlayerPlatform* p = ref.Get(); p && p->HoldsWeapon())
+            if (const ZuanShiGouMai* row = GameAllData::Instance().FindZuanShiGouMai(p->level))
+                total = total + GoldPerSecond(*row);
+    return total;
+}
+
+// The timers climb from below zero, so the drop rules keep their own intervals.
+void CombineController::RestRedBox(int lv) {
+    constexpr float kWeapons = 3.0f;
+    box2Time = kRedBoxEverySec -
+               advert_rest::RestSec(BasePrice(lv) * kWeapons, LineOutput(), kRedBoxEverySec);
+}
+
+void CombineController::RestFreeUpgrade(int lv) {
+    freeUpGradeTime = kFreeUpgradeEverySec -
+                      advert_rest::RestSec(BasePrice(lv), LineOutput(), kFreeUpgradeEverySec);
 }
 
 void CombineController::GameStart() {

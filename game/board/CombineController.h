@@ -3,6 +3,7 @@
 // handling on the board, the tutorial, the merge hint and the fire speed-up timer.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/GoldCount.h"
 #include "game/data/ConfigRows.h"
 
 #include <glm/vec3.hpp>
@@ -40,6 +41,8 @@ class CombineController : public engine::Component {
     float fireTimeCount = 0.0f;
     engine::Ref<engine::Animator> actionRun;  // triggers "run" and "zero"
     float freeUpGradeTime = 0.0f;
+    static constexpr float kRedBoxEverySec = 120.0f;       // once the best weapon is above 5
+    static constexpr float kFreeUpgradeEverySec = 180.0f;  // offered on a tapped box
     float distance = 0.0f;
     const std::map<int, ZuanShiQiang>* zuanShiQiang = nullptr;
     float boxTime = 15.0f;
@@ -74,6 +77,12 @@ class CombineController : public engine::Component {
     void CloseCompound();
     void GameStart();
     void GameOver(int type);
+    // A red box of weapon level lv paid out, a free upgrade to lv was paid: the next one
+    // waits for its rest (AdvertRest.h).
+    void RestRedBox(int lv);
+    void RestFreeUpgrade(int lv);
+    // Gold per second of the weapons on the firing positions (the advert rests' yardstick).
+    GoldCount LineOutput() const;
 
     // ---- the controller's own steps (public so scripted runs and tests can reach them)
     // Stores the board (every slot in one commit); also what a clean exit calls.

@@ -89,15 +89,18 @@ void WeaponsPlatform::CreateBoxRand(int boxlv) {
 void WeaponsPlatform::ReleaseBox() {
     if (!box) return;
     if (boxLv == 5) {
+        // Paid already: the box leaves in a moment and pays once.
+        if (IsInvoking("DelayToOpen")) return;
         // The box waits for its 20 s unless an advert is watched in the panel.
         // The reward belongs to this box: by the time the advert pays, the box may have
         // timed out and another one landed on the slot.
         if (BoardPanels* panels = PanelsOf(world()))
             panels->OpenRedBoxSptiite(
                 level, [self = engine::Ref<WeaponsPlatform>(this), redBox = box, lv = level] {
-                    if (WeaponsPlatform* slot = self.Get())
-                        slot->Invoke("DelayToOpen", 0.5f,
-                                     [slot, redBox, lv] { slot->DelayToOpen(redBox, lv); });
+                    WeaponsPlatform* slot = self.Get();
+                    if (!slot || slot->IsInvoking("DelayToOpen")) return;
+                    slot->Invoke("DelayToOpen", 0.5f,
+                                 [slot, redBox, lv] { slot->DelayToOpen(redBox, lv); });
                 });
         return;
     }
@@ -120,6 +123,9 @@ void WeaponsPlatform::AutoUpBox() {
     auto open = [self = engine::Ref<WeaponsPlatform>(this)](int lv) {
         WeaponsPlatform* slot = self.Get();
         if (!slot || !slot->box) return;
+        if (lv != slot->level)
+            if (CombineController* ctl = CombineController::instance.Get())
+                ctl->RestFreeUpgrade(lv);
         slot->isEquip = true;
         slot->Destroy(slot->box.Get());
         slot->box.Reset();
@@ -142,8 +148,10 @@ void WeaponsPlatform::RemoveBox() {
 
 void WeaponsPlatform::DelayToOpen(const engine::ObjectRef& redBox, int lv) {
     if (redBox.Get() && redBox == box) RemoveBox();
-    if (CombineController* ctl = CombineController::instance.Get())
+    if (CombineController* ctl = CombineController::instance.Get()) {
         for (int i = 0; i < 3; ++i) ctl->CreateBoxCount(lv, 6);
+        ctl->RestRedBox(lv);
+    }
 }
 
 int WeaponsPlatform::WeaponId(int lv) const {

@@ -181,4 +181,8 @@ bool GoldCount::CompareGoldCount(const GoldCount& other) const {
     return other.number <= static_cast<float>(Pow1000(unit - other.unit) * number);
 }
 
+double Log10(const GoldCount& g) {
+    return std::log10(static_cast<double>(g.number)) + 3.0 * g.unit;
+}
+
 }  // namespace vantrel

@@ -47,4 +47,7 @@ struct GoldCount {
     void Normalize();
 };
 
+// log10 of a positive amount; amounts pass any double's range, their logarithms do not.
+double Log10(const GoldCount& g);
+
 }  // namespace vantrel

@@ -15,11 +15,6 @@
 namespace vantrel {
 namespace {
 
-// log10 of the amount; amounts pass any double's range, their logarithms do not.
-double Log10(const GoldCount& g) {
-    return std::log10(static_cast<double>(g.number)) + 3.0 * g.unit;
-}
-
 constexpr double kMaxDays = 999.0;
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+#include "game/board/AdvertRest.h"
 #include "game/board/CombineController.h"
 #include "game/board/WeaponsPlatform.h"
 #include "game/data/Prefs.h"
@@ -22,6 +23,16 @@
 #include <charconv>
 
 namespace vantrel {
+namespace {
+
+constexpr float kAdvertWaitSec = 15.0f;  // the advert for gold comes back if it never paid
+
+GoldCount LineOutput() {
+    const CombineController* board = CombineController::instance.Get();
+    return board ? board->LineOutput() : GoldCount(0.0f, 0);
+}
+
+}  // namespace
 
 void GameSprite::BuyWeapon(const engine::ui::Text& lvstr) {
     CombineController* board = CombineController::instance.Get();
@@ -95,7 +106,7 @@ void GameSprite::AdsBuyWeaponJB() {
     ServicesManager* ads = ServicesManager::instance.Get();
     if (!ads || BuyWeaponAdsType != 2) return;
     BuyWeaponAdsType = 0;
-    Invoke("ResatAdsBuyWeapon", 15.0f, [this] { ResatAdsBuyWeapon(); });
+    Invoke("ResatAdsBuyWeapon", kAdvertWaitSec, [this] { ResatAdsBuyWeapon(); });
     const engine::Ref<GameSprite> self(this);
     ads->ShowAdmobRewarded(
         "AdsBuyWeaponJB",
@@ -104,7 +115,12 @@ void GameSprite::AdsBuyWeaponJB() {
             if (!hud) return;
             if (CommonManager* common = CommonManager::instance.Get())
                 common->AddMoneyJBEffect(hud->adsAddJinbi * 2.0f, hud->SellPoint());
-            hud->BuyWeaponAdsType = 2;
+            // Paid: the offer rests before it comes back.
+            hud->CancelInvoke("ResatAdsBuyWeapon");
+            hud->Invoke("ResatAdsBuyWeapon",
+                        advert_rest::RestSec(hud->adsAddJinbi * 2.0f, LineOutput(), kAdvertWaitSec),
+                        [hud] { hud->ResatAdsBuyWeapon(); });
+            hud->UpdataLevelWeapon();
         },
         // No advert came: the offer stays open, with no wait.
         [self] {

@@ -18,13 +18,17 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/board/AdvertRest.h"
 #include "game/board/CombineController.h"
 #include "game/board/WeaponsPlatform.h"
 #include "game/core/GameFunc.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/data/WeaponGold.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/CheckInSprite.h"
+#include "game/ui/CommonManager.h"
+#include "game/ui/FreeUpGradeSprite.h"
 #include "game/ui/GameSprite.h"
 #include "game/ui/KTXSptire.h"
 #include "game/ui/LuckySprite.h"
@@ -580,6 +584,136 @@ TEST(RedBox, TappedWhileAFreeUpgradeIsDueOpensItsPanelAndKeepsTheUpgrade) {
     g.Run(kFrame);
     EXPECT_NE(g.Open<OpenRedBoxSprite>(), nullptr);
     EXPECT_GT(board.freeUpGradeTime, 180.0f);
+}
+
+TEST(RedBox, TappedAgainWhileItsRewardIsOnTheWayPaysOnce) {
+    RewardWorld g(RewardWorld::Mode::Board);
+    WeaponsPlatform& slot = *CombineController::instance->weaponsPlatforms.at(0).Get();
+    slot.CreateBox(7, 5);
+    g.Run(kFrame);
+    slot.ReleaseBox();
+    g.Run(kFrame);
+    g.Press(*g.Open<OpenRedBoxSprite>(), "window/ads");
+    g.AdvertPays();
+    slot.ReleaseBox();  // the box is still there for half a second
+    g.Run(kFrame);
+    EXPECT_EQ(g.Open<OpenRedBoxSprite>(), nullptr) << "no second panel for a paid box";
+    g.Run(1.0f);
+    EXPECT_EQ(g.BoxesOnBoard(6), 3);
+}
+
+// ---- advert rests
+
+TEST(AdvertRest, LastsUntilTheLineHasEarnedThreeTimesTheReward) {
+    struct Case {
+        const char* name;
+        GoldCount worth;
+        GoldCount incomePerSec;
+        float shortest;
+        float rest;
+    };
+    const Case cases[] = {
+        {"three times the earning", GoldCount(100.0f, 1), GoldCount(1000.0f, 0), 15.0f, 300.0f},
+        {"amounts past a float's range", GoldCount(600.0f, 40), GoldCount(1.0f, 40), 15.0f,
+         1800.0f},
+        {"never below its own interval", GoldCount(1.0f, 1), GoldCount(1.0f, 2), 120.0f, 120.0f},
+        {"an hour at most", GoldCount(1.0f, 5), GoldCount(1.0f, 0), 15.0f, 3600.0f},
+        {"an hour while nothing earns", GoldCount(1.0f, 0), GoldCount(0.0f, 0), 15.0f, 3600.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(advert_rest::RestSec(c.worth, c.incomePerSec, c.shortest), c.rest, 0.5f)
+            << c.name;
+}
+
+// Each paid advert reward of the board comes back once the firing line (one weapon here) has
+// earned three times its worth, not at its own short interval.
+TEST(AdvertRest, APaidRewardComesBackWhenTheLineHasEarnedThreeTimesItsWorth) {
+    struct Case {
+        const char* name;
+        int lineWeapon;  // so that the rest is a few minutes
+        // Takes the reward with an advert that pays; returns what it was worth.
+        std::function<GoldCount(RewardWorld&)> take;
+        // Whether the reward is on offer now.
+        std::function<bool(RewardWorld&)> offered;
+    };
+    auto slot = [](int i) -> WeaponsPlatform& {
+        return *CombineController::instance->weaponsPlatforms.at(static_cast<size_t>(i)).Get();
+    };
+    auto tap = [](RewardWorld& g, WeaponsPlatform& s) {
+        const glm::vec3 p =
+            engine::Camera::Main(g.world)->WorldToScreenPoint(s.transform().position());
+        g.world.input().QueuePress({p.x, p.y});
+        g.Run(kFrame);
+        g.world.input().QueueRelease({p.x, p.y});
+        g.Run(kFrame);
+    };
+    const Case cases[] = {
+        {"advert for gold", 13,
+         [](RewardWorld& g) {
+             GameSprite& hud = *GameSprite::instance.Get();
+             const GoldCount worth = hud.adsAddJinbi * 2.0f;
+             hud.AdsBuyWeaponJB();
+             g.AdvertPays();
+             return worth;
+         },
+         [](RewardWorld&) {
+             Prefs::SetUserJB(GoldCount(0.0f, 0));
+             CommonManager::instance->UpdateMoney();
+             return GameSprite::instance->adsJinbi->gameObject().activeSelf();
+         }},
+        {"red box", 15,
+         [&](RewardWorld& g) {
+             slot(0).CreateBox(8, 5);
+             g.Run(kFrame);
+             slot(0).ReleaseBox();
+             g.Run(kFrame);
+             g.Press(*g.Open<OpenRedBoxSprite>(), "window/ads");
+             g.AdvertPays();
+             return BasePrice(8) * 3.0f;
+         },
+         [](RewardWorld& g) { return g.BoxesOnBoard(5) > 0; }},
+        {"free upgrade", 15,
+         [&](RewardWorld& g) {
+             CombineController::instance->freeUpGradeTime = 200.0f;
+             slot(9).CreateBox(3, 2);
+             g.Run(kFrame);
+             tap(g, slot(9));
+             FreeUpGradeSprite* panel = g.Open<FreeUpGradeSprite>();
+             const int up = panel->upLv;
+             g.Press(*panel, "window/ads");
+             g.AdvertPays();
+             return BasePrice(up);
+         },
+         [&](RewardWorld& g) {
+             slot(8).CreateBox(3, 2);
+             g.Run(kFrame);
+             tap(g, slot(8));
+             FreeUpGradeSprite* panel = g.Open<FreeUpGradeSprite>();
+             if (panel) panel->CloseWindows();
+             g.Run(kFrame);
+             if (WeaponsPlatform& s = slot(8); s.HoldsWeapon()) s.RecycleWeapon();
+             return panel != nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RewardWorld g(RewardWorld::Mode::Board, [&] {
+            Prefs::SetUserWeaponLevel(12);
+            Prefs::SetUserJB(GoldCount(0.0f, 0));
+            Prefs::SetBoxHaveMan(11);
+            Prefs::SetBoxWeaponLevel(11, c.lineWeapon);
+        });
+        g.Run(4.0f);                                   // the soldier has landed with its weapon
+        CombineController::instance->boxTime = -1e6f;  // no timed boxes filling the slots
+        const GoldCount worth = c.take(g);
+        const float rest = advert_rest::RestSec(worth, Output(c.lineWeapon), 0.0f);
+        ASSERT_GT(rest, 190.0f) << "longer than any of the rewards' own intervals";
+        ASSERT_LT(rest, 1200.0f) << "a rest the test can wait for";
+        g.Run(rest - 5.0f);
+        EXPECT_FALSE(c.offered(g)) << "offered again after " << rest - 5.0f << " s";
+        g.Run(10.0f);
+        EXPECT_TRUE(c.offered(g)) << "still resting after " << rest + 5.0f << " s";
+    }
 }
 
 }  // namespace

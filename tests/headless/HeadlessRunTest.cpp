@@ -213,9 +213,13 @@ TEST_F(HeadlessRun, AHighLevelWithAFullFiringLineKeepsChangingLevelWithEveryMons
 }
 
 TEST_F(HeadlessRun, TheAdvertPlayerTakesTheOffersAndBothBuyTheLastFiringPositions) {
-    ASSERT_EQ(Run("--data-dir " + Dir("ads") + " --seed 2 --run-for 600 --autoplay-adverts " +
-                  "--pref UserZS=300 --dump-state " + Dir("ads.json")),
-              0)
+    // Mid-game, where a paid advert for gold rests a couple of minutes, not the hour it rests
+    // while the line earns next to nothing.
+    ASSERT_EQ(
+        Run("--data-dir " + Dir("ads") + " --seed 2 --run-for 600 --autoplay-adverts " +
+            "--pref UserZS=300 --pref guide=3 --pref UserWeaponLevel=12 " +
+            "--pref BoxHaveMan11=1 --pref BoxWeaponLevel11=14 --dump-state " + Dir("ads.json")),
+        0)
         << printed;
     const auto dump = nlohmann::json::parse(Read(root / "ads.json"));
     EXPECT_EQ(dump["errors"], 0) << Read(root / "ads" / "errors.log");

@@ -54,8 +54,9 @@ BEST_AT = [(0, 1), (47, 3), (383, 6), (903, 8), (1879, 10), (3408, 12), (6118, 1
            (111354, 28), (146115, 30)]
 # When game level n is reached (seconds): a level a minute for the first 30, then each level
 # about 1.6 % longer than the one before, to level LEVELS at about 40 h.
-LEVEL_TIME_FIRST = 60.0
+LEVEL_TIME_FIRST = 35.0
 LEVEL_PACE_FROM = 30
+CLEAR_AT_LEAST = 30.0  # seconds a wave takes at least: its monsters walk in
 LEVEL_TIME_LAST = 40 * 3600.0
 HIT_SHARE = 0.6  # of the shots that land
 BOSS_TIME = 70.0
@@ -205,7 +206,7 @@ def main():
         count = min(10 + n // 8, 24)
         # The wave takes the predicted board about as long as the gap to the next level, and at
         # least as long as its monsters take to walk in.
-        clear = max(level_time(n + 1) - level_time(n), 40.0)
+        clear = max(level_time(n + 1) - level_time(n), CLEAR_AT_LEAST)
         hp = max(20, int(board * clear / count))
         if n % 5 == 0:
             # Boss levels: a short wave that the board kills as it comes, so the boss does not

@@ -123,12 +123,14 @@ TEST(MergeAll, MergesEachPairOnTheMergeSlotsOnceAMinuteAndLeavesTheFiringLine) {
 
     g.Slot(10).CreateWeapon(2);
     EXPECT_FALSE(MergeAll::instance->Press()) << "within the minute";
+    // No timed boxes meanwhile: one holding a 2 would leave a third 2 unpaired.
+    g.board().boxTime = -1e6f;
     g.Run(MergeAll::kCooldownSec);
     EXPECT_TRUE(MergeAll::instance->Press());
     g.Run(1.0f);
     const std::vector<int> after = Board(g);
-    // Boxes landed meanwhile may join in; the new pair of 2s is gone either way.
     EXPECT_EQ(std::count(after.begin(), after.end(), 2), 0) << ::testing::PrintToString(after);
+    EXPECT_EQ(std::count(after.begin(), after.end(), 3), 1) << ::testing::PrintToString(after);
 }
 
 TEST(Pause, PStandsTheGameStillAndShowsItUntilPressedAgain) {

@@ -214,6 +214,8 @@ void PlayerPlatform::RecoverAnimation() {
     PlayImageAni(1);
     if (isHave)
         if (BoardHud* hud = HudOf(world())) hud->UpdataWeaponsLevels(nameId, level, true);
+    // Its drop was one of the tweens ended: it stands now, so it has landed.
+    if (isCreate && !IsInvoking("DropPlayer")) Landed();
 }
 
 void PlayerPlatform::FireSpeedUp(float time) {

@@ -137,6 +137,22 @@ TEST(BoardSave, LandingPositionKeepsItsStoredWeapon) {
     EXPECT_EQ(b.WeaponOn(13), 5);
 }
 
+TEST(BoardSave, APositionUnlockedAsTheLineRunsToTheNextSceneStillLands) {
+    BoardWorld b;
+    Prefs::SetGuide(3);
+    b.Build();
+    b.Run(6.0f);
+    b.ctl().UnlockManBox(13);
+    Prefs::SetBoxWeaponLevel(13, 5);
+    b.Run(1.1f);  // dropping
+    // The next scene comes in: every position stands its soldier back in place.
+    for (const auto& p : b.ctl().playerPlatforms) p->RecoverAnimation();
+    b.Run(3.0f);
+    EXPECT_FALSE(b.Position(13).isCreate);
+    EXPECT_TRUE(b.Position(13).isEquip) << "a bought position that never takes a weapon";
+    EXPECT_EQ(b.WeaponOn(13), 5);
+}
+
 class BoardDrops : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -315,6 +315,7 @@ int DesktopApp::Run(World& world) {
     const double ticksPerSec = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSec; };
     double last = now();
+    bool firstFrame = true;
     while (app.running) {
         const double frameStart = now();
         SDL_Event e;
@@ -350,6 +351,13 @@ int DesktopApp::Run(World& world) {
             }
         }
         SDL_GL_SwapWindow(app.window);
+        if (firstFrame) {
+            firstFrame = false;
+            log::Dev().info("first frame {:.0f} ms after the start",
+                            std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now() - options_.startedAt)
+                                .count());
+        }
 
         app.FollowPlayerSettings();
         if (app.settingsDirty && frameStart - app.settingsChangedAt > kSettingsSettleSec)

@@ -4,6 +4,7 @@
 // engine input the headless scripts use, and draws it after each frame.
 #include "desktop/Settings.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ struct DesktopOptions {
     // Runs after each frame's step, before it is drawn; the frame's input is still readable
     // (a recorder writes it from here).
     std::function<void(World&)> afterFrame;
+    // When the program started, for the development log's start-up time to the first frame.
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
 // Empty when there is an X or Wayland session to open a window on; otherwise the one line to

@@ -73,17 +73,17 @@ void MixerAudioBackend::ApplyVolume(const Voice& v) const {
 
 Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
     const std::string key = clip.name.empty() ? clip.file.string() : clip.name;
+    const std::vector<int16_t>& samples = clip.Samples();
     auto it = chunks_.find(key);
-    if (it != chunks_.end() && it->second.sampleCount == clip.samples.size())
-        return it->second.chunk;
+    if (it != chunks_.end() && it->second.sampleCount == samples.size()) return it->second.chunk;
     if (it != chunks_.end() && it->second.chunk) Mix_FreeChunk(it->second.chunk);
     CachedChunk& cached = chunks_[key];
-    cached = {nullptr, clip.samples.size()};
+    cached = {nullptr, samples.size()};
 
-    if (!clip.samples.empty()) {
+    if (!samples.empty()) {
         if (clip.sampleRate <= 0 || clip.channels <= 0) {
             log::Error().error("sound '{}': {} samples without a rate ({}) or channels ({})", key,
-                               clip.samples.size(), clip.sampleRate, clip.channels);
+                               samples.size(), clip.sampleRate, clip.channels);
             return nullptr;
         }
         SDL_AudioStream* stream =
@@ -93,8 +93,8 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
             log::Error().error("sound '{}': cannot convert ({})", key, SDL_GetError());
             return nullptr;
         }
-        SDL_AudioStreamPut(stream, clip.samples.data(),
-                           static_cast<int>(clip.samples.size() * sizeof(int16_t)));
+        SDL_AudioStreamPut(stream, samples.data(),
+                           static_cast<int>(samples.size() * sizeof(int16_t)));
         SDL_AudioStreamFlush(stream);
         const int bytes = SDL_AudioStreamAvailable(stream);
         auto* buffer = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(std::max(bytes, 1))));

@@ -39,6 +39,7 @@ class MixerAudioBackend : public AudioBackend {
     void SetVolume(uint64_t voice, float volume) override;
     bool IsPlaying(uint64_t voice) const override;
     void Update(double unscaledTime) override;
+    bool playsSamples() const override { return open_; }
 
   private:
     struct Voice {

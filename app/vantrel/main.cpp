@@ -21,6 +21,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,9 @@ CLI::Validator FiniteIn(double lo, double hi) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef VANTREL_HAS_DESKTOP
+    const auto startedAt = std::chrono::steady_clock::now();
+#endif
     CLI::App app{"Vantrel, an idle merge-defence game"};
     bool headless = false;
     std::string dataDir;
@@ -258,6 +262,7 @@ int main(int argc, char** argv) {
     if (!headless) engine::desktop::InstallDesktopServices(world);  // before any content plays
     if (!headless) {
         engine::desktop::DesktopOptions desktop;
+        desktop.startedAt = startedAt;
         for (size_t i = 0; i < screenshotFiles.size(); ++i)
             desktop.screenshots.push_back({screenshotFiles[i], screenshotTimes[i]});
         desktop.quitAfterSec = quitAfter;

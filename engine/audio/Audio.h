@@ -2,6 +2,7 @@
 // Sound: clips, the backend that plays them, the world system that holds the backend, and the
 // sound source component on objects. Headless worlds get a silent backend that records what
 // was played, so tests can see every sound.
+#include "engine/audio/LazySamples.h"
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
 
@@ -22,6 +23,12 @@ struct AudioClip {
     int sampleRate = 0;          // optional decoded samples, interleaved
     int channels = 0;
     std::vector<int16_t> samples;
+    // Instead of `samples`: samples made by code when a backend first needs them.
+    std::shared_ptr<LazySamples> synthesised;
+
+    const std::vector<int16_t>& Samples() const {
+        return synthesised ? synthesised->Get() : samples;
+    }
 };
 
 // What plays sounds. A voice is one playing sound; ids are never 0 and never reused.
@@ -37,6 +44,8 @@ class AudioBackend {
     virtual bool IsPlaying(uint64_t voice) const = 0;
     // Once per frame with the unscaled clock.
     virtual void Update(double /*unscaledTime*/) {}
+    // True when it plays the clips' samples: synthesised clips are then worth making ahead.
+    virtual bool playsSamples() const { return false; }
 };
 
 // Plays nothing; keeps a record of the sounds played and ends voices after their clip's

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vantrel;
 
 namespace {
@@ -34,6 +36,21 @@ TEST_F(AudioManagerTest, EveryClipTheGameNamesIsLoaded) {
         EXPECT_TRUE(audio->clipsDict.count(name)) << name;
     for (int id : {1000, 1020, 1060, 1130, 1191, 1192, 23})
         EXPECT_TRUE(audio->clipsDict.count(AudioManager::FireClipOf(id))) << id;
+}
+
+// The lengths are known before the sounds are made (a silent world never makes them) and
+// match what is made.
+TEST_F(AudioManagerTest, EveryClipIsAsLongAsItsSynthesisedSamples) {
+    for (const std::string& name : content::SoundNames()) {
+        SCOPED_TRACE(name);
+        const auto clip = world.resources().Load<engine::AudioClip>("Audio/" + name);
+        ASSERT_TRUE(clip);
+        ASSERT_GT(clip->length, 0.0f);
+        const std::vector<int16_t>& samples = clip->Samples();
+        EXPECT_EQ(static_cast<float>(samples.size()) / static_cast<float>(clip->sampleRate),
+                  clip->length);
+        EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](int16_t s) { return s != 0; }));
+    }
 }
 
 TEST_F(AudioManagerTest, CoinSoundPlaysAtMostOncePerThreeTenthsOfGameTime) {

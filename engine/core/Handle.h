@@ -36,7 +36,12 @@ class ObjectRef {
     explicit ObjectRef(Handle h) : handle_(h) {}
     ObjectRef(const GameObject* obj);
     ObjectRef(const ObjectRef& other) : handle_(other.handle_) { NoteCopy(); }
-    ObjectRef& operator=(const ObjectRef& other) = default;
+    // Noted as a copy too: a copy constructor may assign its handles in its body.
+    ObjectRef& operator=(const ObjectRef& other) {
+        handle_ = other.handle_;
+        NoteCopy();
+        return *this;
+    }
 
     GameObject* Get() const { return handle_.IsNull() ? nullptr : detail::ResolveObject(handle_); }
     GameObject* operator->() const { return Get(); }
@@ -67,7 +72,11 @@ class Ref {
         static_assert(std::is_base_of_v<T, U>, "Ref<T> from Ref<U> needs U derived from T");
         NoteCopy();
     }
-    Ref& operator=(const Ref& other) = default;
+    Ref& operator=(const Ref& other) {
+        handle_ = other.handle_;
+        NoteCopy();
+        return *this;
+    }
 
     T* Get() const {
         if (handle_.IsNull()) return nullptr;

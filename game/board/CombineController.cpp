@@ -26,14 +26,6 @@ using namespace combine_detail;
 
 engine::Ref<CombineController> CombineController::instance;
 
-CombineController::CombineController(const CombineController& other)
-    : engine::Component(other),
-      box(other.box),
-      players(other.players),
-      weaponsPlatforms(other.weaponsPlatforms),
-      playerPlatforms(other.playerPlatforms),
-      actionRun(other.actionRun) {}
-
 void CombineController::Awake() {
     instance = this;
     InstallLevelBoard(world());

@@ -2,6 +2,7 @@
 // The merge board's controller: level flow, board save and restore, box drops, pointer
 // handling on the board, the tutorial, the merge hint and the fire speed-up timer.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "game/core/GoldCount.h"
 #include "game/data/ConfigRows.h"
@@ -25,21 +26,22 @@ class PlayerPlatform;
 
 enum class GameState : int32_t { Start = 0, Run = 1, Over = 2, Stop = 3 };
 
-class CombineController : public engine::Component {
-  public:
-    // The single controller; empty before it is created and after it is destroyed.
-    static engine::Ref<CombineController> instance;
-
-    GameState gameState = GameState::Start;
+// What a copy of the controller carries: the templates and the board it is wired to.
+struct CombineControllerSettings {
     std::vector<engine::ObjectRef> box;      // box templates; box level n uses entry n-1
     std::vector<engine::ObjectRef> players;  // soldier templates; position i uses i mod 3
     // By layout index: entry i is SlotId::Merge(i) or SlotId::Firing(i).
     std::vector<engine::Ref<WeaponsPlatform>> weaponsPlatforms;
     std::vector<engine::Ref<PlayerPlatform>> playerPlatforms;
+    engine::Ref<engine::Animator> actionRun;  // triggers "run" and "zero"
+};
+
+// What the controller gathers while it plays: a copy starts from these values.
+struct CombineControllerState {
+    GameState gameState = GameState::Start;
     int fireTimeGrade = 0;
     bool fireTimeBox = false;
     float fireTimeCount = 0.0f;
-    engine::Ref<engine::Animator> actionRun;  // triggers "run" and "zero"
     float freeUpGradeTime = 0.0f;
     static constexpr float kRedBoxEverySec = 120.0f;       // once the best weapon is above 5
     static constexpr float kFreeUpgradeEverySec = 180.0f;  // offered on a tapped box
@@ -52,9 +54,24 @@ class CombineController : public engine::Component {
     std::vector<std::pair<float, float>> OldBox;  // queued (weapon level, box level)
     std::map<int, std::vector<engine::Ref<WeaponsPlatform>>> dicWeaponCombine;
     bool isCameraRunScene = false;
+};
 
-    CombineController() = default;
-    CombineController(const CombineController& other);
+// The board save's own bookkeeping.
+struct CombineControllerSaveState {
+    // By slot number - 1.
+    using BoardLevels = std::vector<int>;
+    bool boardRestored_ = false;
+    BoardLevels savedBoard_;
+    BoardLevels nowBoard_;
+};
+
+class CombineController : public engine::Component,
+                          public CombineControllerSettings,
+                          public engine::FreshOnCopy<CombineControllerState>,
+                          private engine::FreshOnCopy<CombineControllerSaveState> {
+  public:
+    // The single controller; empty before it is created and after it is destroyed.
+    static engine::Ref<CombineController> instance;
 
     void Awake() override;
     void Start() override;
@@ -97,8 +114,6 @@ class CombineController : public engine::Component {
     void DelayedCreateScene();
 
   private:
-    // By slot number - 1.
-    using BoardLevels = std::vector<int>;
     // What the store should hold per slot; -1 where a soldier is still landing (its stored
     // level waits for it). Fills `out` in place: asked every frame.
     void BoardNow(BoardLevels& out) const;
@@ -116,10 +131,6 @@ class CombineController : public engine::Component {
     void TapSlot(WeaponsPlatform& slot, glm::vec3 hitPoint);
     void GuideStep(int step);
     int HighestWeaponLevel() const;
-
-    bool boardRestored_ = false;
-    BoardLevels savedBoard_;
-    BoardLevels nowBoard_;
 };
 
 }  // namespace vantrel

@@ -3,17 +3,29 @@
 // for a merge, pale blue for a move or swap) and swells the sell area when the pointer is on
 // it. One marker moves from slot to slot, so the slots carry nothing of their own.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "game/board/DropPreview.h"
 
 namespace vantrel {
 
-class DropHighlight : public engine::Component {
-  public:
+// What a copy of DropHighlight carries.
+struct DropHighlightSettings {
     engine::ObjectRef marker;  // a flat glow laid on the hovered slot; its mesh is tinted
+};
 
+// DropHighlight's own run-time bookkeeping; a copy starts from these values.
+struct DropHighlightOwnState {
+    DropTake shown_ = DropTake::None;
+    bool binLit_ = false;
+    float pulse_ = 0.0f;
+};
+
+class DropHighlight : public engine::Component,
+                      public DropHighlightSettings,
+                      private engine::FreshOnCopy<DropHighlightOwnState> {
+  public:
     DropHighlight() = default;
-    DropHighlight(const DropHighlight& other) : engine::Component(other), marker(other.marker) {}
 
     void LateUpdate() override;
 
@@ -23,9 +35,6 @@ class DropHighlight : public engine::Component {
 
   private:
     void LightBin(bool on);
-    DropTake shown_ = DropTake::None;
-    bool binLit_ = false;
-    float pulse_ = 0.0f;
 };
 
 }  // namespace vantrel

@@ -3,6 +3,7 @@
 // as a dropped weapon would merge (sound, new-weapon panel, records). The firing positions are
 // left alone. Free, and at most once a minute of game time.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 
 namespace engine::ui {
@@ -14,17 +15,28 @@ namespace vantrel {
 
 class WeaponsPlatform;
 
-class MergeAll : public engine::Component {
+// What a copy of MergeAll carries.
+struct MergeAllSettings {
+    engine::Ref<engine::ui::Button> button;
+    engine::Ref<engine::ui::Text> label;  // "MERGE ALL", or the wait
+};
+
+// MergeAll's own run-time bookkeeping; a copy starts from these values.
+struct MergeAllOwnState {
+    double readyAtSec_ = 0.0;
+    bool running_ = false;
+    int shownWait_ = -1;
+};
+
+class MergeAll : public engine::Component,
+                 public MergeAllSettings,
+                 private engine::FreshOnCopy<MergeAllOwnState> {
   public:
     static engine::Ref<MergeAll> instance;
     static constexpr float kCooldownSec = 60.0f;
     static constexpr float kStepSec = 0.35f;
 
-    engine::Ref<engine::ui::Button> button;
-    engine::Ref<engine::ui::Text> label;  // "MERGE ALL", or the wait
-
     MergeAll() = default;
-    MergeAll(const MergeAll& other) : Component(other), button(other.button), label(other.label) {}
 
     void Awake() override;
     void Update() override;
@@ -42,9 +54,6 @@ class MergeAll : public engine::Component {
 
   private:
     engine::Routine Run();
-    double readyAtSec_ = 0.0;
-    bool running_ = false;
-    int shownWait_ = -1;
 };
 
 }  // namespace vantrel

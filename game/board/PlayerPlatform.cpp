@@ -17,9 +17,6 @@ const glm::quat kNoRotation(1, 0, 0, 0);
 const glm::vec3 kStandPosition(0.0f, 0.0f, -0.5f);
 }  // namespace
 
-PlayerPlatform::PlayerPlatform(const PlayerPlatform& other)
-    : WeaponsPlatform(other), fireUpClone(other.fireUpClone) {}
-
 void PlayerPlatform::Start() {
     WeaponsPlatform::Start();
     isEquip = false;

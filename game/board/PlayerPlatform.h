@@ -1,20 +1,29 @@
 #pragma once
 // A firing position: a merge slot with a soldier that fires the weapon it holds.
+#include "engine/core/FreshOnCopy.h"
 #include "game/board/WeaponsPlatform.h"
 
 namespace vantrel {
 
 class PlayerWeapon;
 
-class PlayerPlatform : public WeaponsPlatform {
-  public:
+// What a copy of PlayerPlatform carries.
+struct PlayerPlatformSettings {
+    engine::ObjectRef fireUpClone;  // speed-up effect template
+};
+
+// What PlayerPlatform gathers while it runs; a copy starts from these values.
+struct PlayerPlatformState {
     bool isCreate = false;  // the soldier is dropping and has not landed yet
     engine::Ref<PlayerWeapon> playerWeapon;
-    engine::ObjectRef fireUpClone;  // speed-up effect template
-    engine::ObjectRef fireUp;       // the live speed-up effect
+    engine::ObjectRef fireUp;  // the live speed-up effect
+};
 
+class PlayerPlatform : public WeaponsPlatform,
+                       public PlayerPlatformSettings,
+                       public engine::FreshOnCopy<PlayerPlatformState> {
+  public:
     PlayerPlatform() = default;
-    PlayerPlatform(const PlayerPlatform& other);
 
     void Start() override;
 

@@ -13,13 +13,6 @@
 
 namespace vantrel {
 
-PlayerWeapon::PlayerWeapon(const PlayerWeapon& other)
-    : engine::Component(other),
-      weaponParent(other.weaponParent),
-      weaponLv(other.weaponLv),
-      shenzi(other.shenzi),
-      animator(other.animator) {}
-
 void PlayerWeapon::Awake() {
     zuanShiGouMai = &GameAllData::Instance().GetZuanShiGouMaiData();
     zuanShiQiang = &GameAllData::Instance().GetZuanShiQiangData();

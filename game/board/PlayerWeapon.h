@@ -1,6 +1,7 @@
 #pragma once
 // The soldier on a firing position: holds the weapon, plays its states, earns gold while firing.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "game/data/ConfigRows.h"
 
@@ -17,19 +18,30 @@ namespace vantrel {
 
 class FireSystem;
 
-class PlayerWeapon : public engine::Component {
-  public:
+// What a copy of PlayerWeapon carries.
+struct PlayerWeaponSettings {
     engine::ObjectRef weaponParent;  // hand point; the held model is its child
-    engine::Ref<FireSystem> fireSystem;
     int weaponLv = 0;
     engine::ObjectRef shenzi;  // rope
     engine::Ref<engine::Animator> animator;
+};
+
+// What PlayerWeapon gathers while it runs; a copy starts from these values.
+struct PlayerWeaponState {
+    engine::Ref<FireSystem> fireSystem;
     const std::map<int, ZuanShiGouMai>* zuanShiGouMai = nullptr;
     const std::map<int, ZuanShiQiang>* zuanShiQiang = nullptr;
     float time = 0.0f;  // gold output timer
+};
+
+class PlayerWeapon : public engine::Component,
+                     public PlayerWeaponSettings,
+                     public engine::FreshOnCopy<PlayerWeaponState> {
+  public:
+    // The gold output timer, not Component::time().
+    using PlayerWeaponState::time;
 
     PlayerWeapon() = default;
-    PlayerWeapon(const PlayerWeapon& other);
 
     void Awake() override;
     void Update() override;

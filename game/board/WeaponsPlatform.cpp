@@ -31,14 +31,6 @@ int ParseSlotNumber(const std::string& name) {
 
 }  // namespace
 
-WeaponsPlatform::WeaponsPlatform(const WeaponsPlatform& other)
-    : engine::Component(other),
-      level(other.level),
-      isEquip(other.isEquip),
-      imageAni(other.imageAni),
-      nameId(other.nameId),
-      boxLv(other.boxLv) {}
-
 void WeaponsPlatform::Awake() {
     zuanShiGouMai = &GameAllData::Instance().GetZuanShiGouMaiData();
     zuanShiQiang = &GameAllData::Instance().GetZuanShiQiangData();

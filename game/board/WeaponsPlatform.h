@@ -1,6 +1,7 @@
 #pragma once
 // One merge slot of the board: nothing, a box, or a weapon model. Firing positions extend it.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "game/data/ConfigRows.h"
 
@@ -12,24 +13,32 @@ class Animator;
 
 namespace vantrel {
 
-class WeaponsPlatform : public engine::Component {
-  public:
-    engine::ObjectRef weapons;  // the weapon model on the slot, or empty
-    int level = 1;              // weapon level of the weapon, or of the box's contents
-    bool isEquip = true;        // usable: no box on it (a firing position: landed soldier)
-    bool isHave = false;        // a weapon stands on the slot
-    engine::ObjectRef box;      // the box on the slot, or empty
+// What a copy of WeaponsPlatform carries.
+struct WeaponsPlatformSettings {
+    int level = 1;        // weapon level of the weapon, or of the box's contents
+    bool isEquip = true;  // usable: no box on it (a firing position: landed soldier)
     engine::Ref<engine::Animator> imageAni;  // floor picture: "show", "select", "equip"
     int nameId = 0;                          // slot number, from the object's name
+    int boxLv = 0;
+};
+
+// What WeaponsPlatform gathers while it runs; a copy starts from these values.
+struct WeaponsPlatformState {
+    engine::ObjectRef weapons;  // the weapon model on the slot, or empty
+    bool isHave = false;        // a weapon stands on the slot
+    engine::ObjectRef box;      // the box on the slot, or empty
     const std::map<int, ZuanShiGouMai>* zuanShiGouMai = nullptr;
     const std::map<int, ZuanShiQiang>* zuanShiQiang = nullptr;
-    int boxLv = 0;
     // A saved weapon level this slot could not build at restore (a broken table or model):
     // the board save keeps it while the slot stays empty, so the weapon is not lost for good.
     int unrestoredLevel = 0;
+};
 
+class WeaponsPlatform : public engine::Component,
+                        public WeaponsPlatformSettings,
+                        public engine::FreshOnCopy<WeaponsPlatformState> {
+  public:
     WeaponsPlatform() = default;
-    WeaponsPlatform(const WeaponsPlatform& other);
 
     void Awake() override;
     void Start() override;

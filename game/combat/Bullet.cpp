@@ -14,15 +14,6 @@
 
 namespace vantrel {
 
-Bullet::Bullet(const Bullet& other)
-    : engine::Component(other),
-      EffectsOnCollision(other.EffectsOnCollision),
-      Offset(other.Offset),
-      DestroyTimeDelay(other.DestroyTimeDelay),
-      UseWorldSpacePosition(other.UseWorldSpacePosition),
-      UseFirePointRotation(other.UseFirePointRotation),
-      damage(other.damage) {}
-
 void Bullet::Spawn() {
     Suicide(DestroyTimeDelay + 0.5f);
 }

@@ -2,6 +2,7 @@
 // Projectiles: pooled objects set going at a muzzle that find their own hits, deal damage to
 // monsters, place hit effects and return themselves to the pool.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/particles/ParticleSystem.h"
@@ -26,17 +27,29 @@ using BigInt = boost::multiprecision::cpp_int;
 // One particle's touch of an object, as the particle system reports it.
 using ParticleHit = engine::ParticleCollisionEvent;
 
-class Bullet : public engine::Component, public IReusable {
-  public:
+// What a copy of Bullet carries.
+struct BulletSettings {
     std::vector<engine::ObjectRef> EffectsOnCollision;
     float Offset = 0.0f;
     float DestroyTimeDelay = 5.0f;
     bool UseWorldSpacePosition = true;
     bool UseFirePointRotation = false;
     BigInt damage;
+};
 
+// Bullet's run-time bookkeeping, shared with the kinds derived from it; a copy starts from these
+// values.
+struct BulletSharedState {
+    // The monsters a splash found; kept so a pooled shot's splashes allocate nothing.
+    std::vector<engine::Collider*> overlaps;
+};
+
+class Bullet : public engine::Component,
+               public IReusable,
+               public BulletSettings,
+               protected engine::FreshOnCopy<BulletSharedState> {
+  public:
     Bullet() = default;
-    Bullet(const Bullet& other);
 
     void Spawn() override;
     void UnSpawn() override {}
@@ -52,8 +65,6 @@ class Bullet : public engine::Component, public IReusable {
     // How hard a splash throws the monsters it kills.
     static constexpr float kExplosionForce = 8000.0f;
     static engine::Routine Countdown(PoolLease lease, float lifeTime);
-    // The monsters a splash found; kept so a pooled shot's splashes allocate nothing.
-    std::vector<engine::Collider*> overlaps;
     // Every monster collider within radius of centre takes damage; killed ones are thrown
     // when throwDead.
     void Splash(glm::vec3 centre, float radius, bool throwDead);

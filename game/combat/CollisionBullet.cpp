@@ -9,9 +9,6 @@
 
 namespace vantrel {
 
-CollisionBullet::CollisionBullet(const CollisionBullet& other)
-    : Bullet(other), bulletSpeed(other.bulletSpeed), MuzzleFlare(other.MuzzleFlare) {}
-
 void CollisionBullet::Awake() {
     rig = engine::Ref<engine::Rigidbody>(gameObject().GetComponent<engine::Rigidbody>());
 }

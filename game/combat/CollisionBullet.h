@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/FreshOnCopy.h"
 #include "game/combat/Bullet.h"
 
 namespace engine {
@@ -7,14 +8,23 @@ class Rigidbody;
 
 namespace vantrel {
 
-// A physical bullet flying straight.
-class CollisionBullet : public Bullet {
-  public:
+// What a copy of CollisionBullet carries.
+struct CollisionBulletSettings {
     float bulletSpeed = 40.0f;
     engine::ObjectRef MuzzleFlare;
+};
+
+// What CollisionBullet gathers while it runs; a copy starts from these values.
+struct CollisionBulletState {
     engine::Ref<engine::Rigidbody> rig;
+};
+
+// A physical bullet flying straight.
+class CollisionBullet : public Bullet,
+                        public CollisionBulletSettings,
+                        public engine::FreshOnCopy<CollisionBulletState> {
+  public:
     CollisionBullet() = default;
-    CollisionBullet(const CollisionBullet& other);
     void Awake() override;
     void UnSpawn() override;
     void ResetBullet();

@@ -15,15 +15,6 @@
 
 namespace vantrel {
 
-CyclotronBullet::CyclotronBullet(const CyclotronBullet& other)
-    : Bullet(other),
-      bulletSpeed(other.bulletSpeed),
-      turn(other.turn),
-      turnSpaceRadius(other.turnSpaceRadius),
-      turnSpaceCenter(other.turnSpaceCenter),
-      LaunchForce(other.LaunchForce),
-      SplashRadius(other.SplashRadius) {}
-
 void CyclotronBullet::Awake() {
     rig = engine::Ref<engine::Rigidbody>(gameObject().GetComponent<engine::Rigidbody>());
 }

@@ -13,9 +13,6 @@
 
 namespace vantrel {
 
-ExplodeBullet::ExplodeBullet(const ExplodeBullet& other)
-    : Bullet(other), SplashRadius(other.SplashRadius), explodeAudio(other.explodeAudio) {}
-
 void ExplodeBullet::Start() {
     part = engine::Ref<engine::ParticleSystem>(gameObject().GetComponent<engine::ParticleSystem>());
     DelayedReturn(gameObject().ref(), DestroyTimeDelay + 0.5f);

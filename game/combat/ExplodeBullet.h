@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/FreshOnCopy.h"
 #include "game/combat/Bullet.h"
 
 #include <memory>
@@ -10,16 +11,25 @@ struct AudioClip;
 
 namespace vantrel {
 
-// A particle projectile whose first touch damages every monster within SplashRadius.
-class ExplodeBullet : public Bullet {
-  public:
+// What a copy of ExplodeBullet carries.
+struct ExplodeBulletSettings {
     float SplashRadius = 3.0f;
+    std::shared_ptr<engine::AudioClip> explodeAudio;
+};
+
+// What ExplodeBullet gathers while it runs; a copy starts from these values.
+struct ExplodeBulletState {
     engine::Ref<engine::ParticleSystem> part;
     std::vector<ParticleHit> collisionEvents;
     glm::vec3 center{0.0f};
-    std::shared_ptr<engine::AudioClip> explodeAudio;
+};
+
+// A particle projectile whose first touch damages every monster within SplashRadius.
+class ExplodeBullet : public Bullet,
+                      public ExplodeBulletSettings,
+                      public engine::FreshOnCopy<ExplodeBulletState> {
+  public:
     ExplodeBullet() = default;
-    ExplodeBullet(const ExplodeBullet& other);
     void Start() override;
     void OnParticleCollision(engine::GameObject& other) override;
     void OnParticleHits(engine::GameObject& other);

@@ -30,14 +30,8 @@ MonsterBase* MonsterOf(engine::GameObject* obj) {
 }  // namespace
 
 FireSystem::FireSystem() = default;
+FireSystem::FireSystem(const FireSystem& other) = default;
 FireSystem::~FireSystem() = default;
-
-FireSystem::FireSystem(const FireSystem& other)
-    : engine::Component(other),
-      fireRate(other.fireRate),
-      weaponId(other.weaponId),
-      muzzle(other.muzzle),
-      range(other.range) {}
 
 void FireSystem::Awake() {
     if (!context) context = std::make_unique<ShootEffectContext>(*this);

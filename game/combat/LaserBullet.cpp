@@ -12,9 +12,6 @@
 
 namespace vantrel {
 
-LaserBullet::LaserBullet(const LaserBullet& other)
-    : Bullet(other), widthMax(other.widthMax), AppearSpeed(other.AppearSpeed) {}
-
 void LaserBullet::Awake() {
     engine::LineRenderer* renderer = gameObject().GetComponent<engine::LineRenderer>();
     if (!renderer) {

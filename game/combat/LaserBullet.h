@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/FreshOnCopy.h"
 #include "game/combat/Bullet.h"
 
 #include <vector>
@@ -9,25 +10,37 @@ class LineRenderer;
 
 namespace vantrel {
 
-// A beam under the weapon's muzzle that pierces every monster along it once per shot.
-class LaserBullet : public Bullet {
-  public:
-    engine::Ref<engine::LineRenderer> line;
-    bool isRun = false;
+// What a copy of LaserBullet carries.
+struct LaserBulletSettings {
     float widthMax = 2.5f;
     float AppearSpeed = 1.0f;
+};
+
+// What LaserBullet gathers while it runs; a copy starts from these values.
+struct LaserBulletState {
+    engine::Ref<engine::LineRenderer> line;
+    bool isRun = false;
     float appearProgress = 0.0f;
     float heat = 0.0f;
+};
+
+// LaserBullet's own run-time bookkeeping; a copy starts from these values.
+struct LaserBulletOwnState {
+    std::vector<engine::RaycastHit> hits;  // kept between shots
+};
+
+// A beam under the weapon's muzzle that pierces every monster along it once per shot.
+class LaserBullet : public Bullet,
+                    public LaserBulletSettings,
+                    public engine::FreshOnCopy<LaserBulletState>,
+                    private engine::FreshOnCopy<LaserBulletOwnState> {
+  public:
     LaserBullet() = default;
-    LaserBullet(const LaserBullet& other);
     void Awake() override;
     void Update() override;
     void Damage();
     void Fire();
     void Stop() { isRun = false; }
-
-  private:
-    std::vector<engine::RaycastHit> hits;  // kept between shots
 };
 
 }  // namespace vantrel

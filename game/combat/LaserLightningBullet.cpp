@@ -14,12 +14,6 @@
 
 namespace vantrel {
 
-LaserLightningBullet::LaserLightningBullet(const LaserLightningBullet& other)
-    : Bullet(other),
-      linghtnings(other.linghtnings),
-      jumpNumber(other.jumpNumber),
-      jumpNumberMax(other.jumpNumberMax) {}
-
 void LaserLightningBullet::Awake() {
     jumpNumberMax = jumpNumber;
 }

@@ -1,17 +1,21 @@
 #pragma once
+#include "engine/core/FreshOnCopy.h"
 #include "game/combat/Bullet.h"
 
 #include <vector>
 
 namespace vantrel {
 
-// A particle projectile: each particle touching a monster deals the full damage.
-class NormalBullet : public Bullet {
-  public:
+// What NormalBullet gathers while it runs; a copy starts from these values.
+struct NormalBulletState {
     engine::Ref<engine::ParticleSystem> part;
     std::vector<ParticleHit> collisionEvents;
+};
+
+// A particle projectile: each particle touching a monster deals the full damage.
+class NormalBullet : public Bullet, public engine::FreshOnCopy<NormalBulletState> {
+  public:
     NormalBullet() = default;
-    NormalBullet(const NormalBullet& other) : Bullet(other) {}
     void Start() override;
     // Fetches this step's touches of `other` and reacts to them.
     void OnParticleCollision(engine::GameObject& other) override;

@@ -21,15 +21,12 @@ class ReusableObject : public engine::Component, public IReusable {
 
   protected:
     ReusableObject() = default;
-    ReusableObject(const ReusableObject& other) : engine::Component(other) {}
+    ReusableObject(const ReusableObject& other) = default;
 };
 
 // Gives a template a ready-made return to the pool 3 s after each spawn.
 class BulletReusable : public ReusableObject {
   public:
-    BulletReusable() = default;
-    BulletReusable(const BulletReusable& other) : ReusableObject(other) {}
-
     void Spawn() override;
     void UnSpawn() override;
     void DelayDestroy();

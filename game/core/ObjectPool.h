@@ -1,6 +1,7 @@
 #pragma once
 // The scene-wide pool of reusable objects (monsters, projectiles, effects): one sub-pool per
 // template, grown on demand, emptied as a whole when a wave is cleared.
+#include "engine/core/FreshOnCopy.h"
 #include "game/core/IReusable.h"
 #include "game/core/PoolLease.h"
 #include "game/core/SingletonBase.h"
@@ -50,10 +51,15 @@ class SubPool {
     std::string name_;
 };
 
-class ObjectPool : public SingletonBase<ObjectPool> {
+// ObjectPool's own run-time bookkeeping; a copy starts from these values.
+struct ObjectPoolOwnState {
+    std::map<std::string, SubPool, std::less<>> Pools;
+};
+
+class ObjectPool : public SingletonBase<ObjectPool>,
+                   private engine::FreshOnCopy<ObjectPoolOwnState> {
   public:
     ObjectPool() = default;
-    ObjectPool(const ObjectPool& other) : SingletonBase(other) {}
 
     // By resource path ("Monster/Zombie"), keyed by the path.
     engine::GameObject* Spawn(std::string_view objName);
@@ -76,9 +82,6 @@ class ObjectPool : public SingletonBase<ObjectPool> {
     void SetCashePos(std::string_view objName, glm::vec3 position);
 
     const SubPool* FindSubPool(std::string_view key) const;
-
-  private:
-    std::map<std::string, SubPool, std::less<>> Pools;
 };
 
 }  // namespace vantrel

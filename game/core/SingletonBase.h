@@ -40,7 +40,7 @@ class SingletonBase : public engine::Component {
 
   protected:
     SingletonBase() = default;
-    SingletonBase(const SingletonBase& other) : engine::Component(other) {}
+    SingletonBase(const SingletonBase& other) = default;
 
     inline static engine::Ref<T> instance;
 };

@@ -19,14 +19,6 @@ namespace {
 const glm::vec3 kParked(0.0f, -50.0f, 50.0f);
 }
 
-MonsterBase::MonsterBase(const MonsterBase& other)
-    : engine::Component(other),
-      Id(other.Id),
-      speed(other.speed),
-      type(other.type),
-      maxHp(other.maxHp),
-      hp(other.hp) {}
-
 void MonsterBase::SetMaxHp(const BigInt& value) {
     maxHp = value < 0 ? BigInt(0) : value;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The component every monster carries: hit points, the walk down the road, hits and death.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "engine/tween/Tween.h"
 #include "game/core/IReusable.h"
@@ -23,20 +24,36 @@ using BigInt = boost::multiprecision::cpp_int;
 enum class MonsterState : int32_t { Idel = 0, Move = 1, Die = 2 };
 enum class MonsterType : int32_t { Normal = 0, Boss = 1 };
 
-class MonsterBase : public engine::Component, public IReusable {
-  public:
+// What a copy of a monster carries.
+struct MonsterBaseSettings {
     int Id = 0;
     float speed = 1.0f;
-    MonsterState state = MonsterState::Idel;
     MonsterType type = MonsterType::Normal;
+};
+
+// What a monster gathers while it walks; a copy starts from these values.
+struct MonsterBaseState {
+    MonsterState state = MonsterState::Idel;
     engine::Ref<engine::Rigidbody> rig;
     engine::Ref<engine::Collider> col;
     float speedMul = 1.0f;
     engine::tween::Tween startDot;
     bool deathCry = false;  // the last death drew the death cry
+};
 
+// Copied too; kept within range by the setters.
+struct MonsterBaseHitPoints {
+    BigInt maxHp = 0;
+    BigInt hp = 0;
+};
+
+class MonsterBase : public engine::Component,
+                    public IReusable,
+                    public MonsterBaseSettings,
+                    public engine::FreshOnCopy<MonsterBaseState>,
+                    protected MonsterBaseHitPoints {
+  public:
     MonsterBase() = default;
-    MonsterBase(const MonsterBase& other);
 
     const BigInt& MaxHp() const { return maxHp; }
     // A negative value is stored as 0.
@@ -54,10 +71,6 @@ class MonsterBase : public engine::Component, public IReusable {
     void UnSpawn() override;
     void WakeUp();
     void StopStartEx();
-
-  protected:
-    BigInt maxHp = 0;
-    BigInt hp = 0;
 };
 
 // The three walking kinds: walk and death clips, and the return to the pool 3 s after death.

@@ -15,14 +15,6 @@
 
 namespace vantrel {
 
-MonsterController::MonsterController(const MonsterController& other)
-    : engine::Component(other),
-      automatic(other.automatic),
-      isStart(other.isStart),
-      cycle(other.cycle),
-      level(other.level),
-      timing(other.timing) {}
-
 void MonsterController::Start() {
     Wire();
 }

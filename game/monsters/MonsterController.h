@@ -10,16 +10,18 @@
 
 namespace vantrel {
 
-class MonsterController : public engine::Component {
-  public:
+// What a copy of MonsterController carries.
+struct MonsterControllerSettings {
     bool automatic = false;
     bool isStart = true;
     float cycle = 1.0f;
     int level = 0;
     float timing = 0.0f;
+};
 
+class MonsterController : public engine::Component, public MonsterControllerSettings {
+  public:
     MonsterController() = default;
-    MonsterController(const MonsterController& other);
 
     void Start() override;
     void Update() override;

@@ -57,18 +57,11 @@ std::string GrownHp(const std::string& hp, const MonsterManager::Beyond& rule, l
 
 }  // namespace
 
-MonsterManager::MonsterManager(const MonsterManager& other)
-    : SingletonBase(other),
-      startLocation(other.startLocation),
-      horizontalRandom(other.horizontalRandom),
-      maxMonsters(other.maxMonsters),
-      beyond(other.beyond) {}
-
 void MonsterManager::Start() {
     if (!initialized_) Initialization();
 }
 
-bool MonsterManager::RoadBounds::Holds(glm::vec3 p) const {
+bool RoadBounds::Holds(glm::vec3 p) const {
     // A monster falls a little through the ground while the solver catches it; a metre
     // below it has fallen off.
     return std::abs(p.x) <= halfWidth && p.y >= groundY - 1.0f && p.z >= barricadeZ && p.z <= endZ;

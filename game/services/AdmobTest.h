@@ -7,7 +7,6 @@ namespace vantrel {
 class AdmobTest : public engine::Component {
   public:
     AdmobTest() = default;
-    AdmobTest(const AdmobTest& other) : engine::Component(other) {}
 
     void ShowIn();
     void ShowVideo();

@@ -7,14 +7,15 @@
 
 namespace vantrel {
 
-class AppFlyerServer : public engine::Component {
-  public:
+// What a copy of AppFlyerServer carries.
+struct AppFlyerServerSettings {
     std::string AppId;
     std::string DevKey;  // secret: never logged
+};
 
+class AppFlyerServer : public engine::Component, public AppFlyerServerSettings {
+  public:
     AppFlyerServer() = default;
-    AppFlyerServer(const AppFlyerServer& other)
-        : Component(other), AppId(other.AppId), DevKey(other.DevKey) {}
 
     void Start() override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Sound effects by clip name through one effect source, the coin-pickup gate and the
 // background-music source (child "BGM"). Clips come from the resource folder "Audio".
+#include "engine/core/FreshOnCopy.h"
 #include "game/core/SingletonBase.h"
 
 #include "engine/audio/Audio.h"
@@ -12,16 +13,19 @@
 
 namespace vantrel {
 
-class AudioManager : public SingletonBase<AudioManager> {
-  public:
-    AudioManager() = default;
-    AudioManager(const AudioManager& other) : SingletonBase<AudioManager>(other) {}
-
+// What AudioManager gathers while it runs; a copy starts from these values.
+struct AudioManagerState {
     std::vector<std::shared_ptr<engine::AudioClip>> audioClips;
     std::map<std::string, std::shared_ptr<engine::AudioClip>> clipsDict;
     engine::Ref<engine::AudioSource> audioEffect;
     engine::Ref<engine::AudioSource> bgm;
     bool isPlayOver = true;
+};
+
+class AudioManager : public SingletonBase<AudioManager>,
+                     public engine::FreshOnCopy<AudioManagerState> {
+  public:
+    AudioManager() = default;
 
     void Start() override;
 

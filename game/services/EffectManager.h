@@ -1,5 +1,6 @@
 #pragma once
 // Visual-effect templates by name, copied on request.
+#include "engine/core/FreshOnCopy.h"
 #include "game/core/SingletonBase.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -9,14 +10,21 @@
 
 namespace vantrel {
 
-class EffectManager : public SingletonBase<EffectManager> {
+// What a copy of EffectManager carries.
+struct EffectManagerSettings {
+    std::string path = "Effect";  // resource folder of the templates
+};
+
+// What EffectManager gathers while it runs; a copy starts from these values.
+struct EffectManagerState {
+    std::map<std::string, engine::ObjectRef> effects;
+};
+
+class EffectManager : public SingletonBase<EffectManager>,
+                      public EffectManagerSettings,
+                      public engine::FreshOnCopy<EffectManagerState> {
   public:
     EffectManager() = default;
-    EffectManager(const EffectManager& other)
-        : SingletonBase<EffectManager>(other), path(other.path) {}
-
-    std::string path = "Effect";  // resource folder of the templates
-    std::map<std::string, engine::ObjectRef> effects;
 
     void Start() override;
 

@@ -40,20 +40,6 @@ void ServicesManager::NoAdvert(const char* toast) {
     RunAction(action);
 }
 
-ServicesManager::ServicesManager(const ServicesManager& other)
-    : engine::Component(other),
-      appIDAndroid(other.appIDAndroid),
-      bannerIDAndroid(other.bannerIDAndroid),
-      interstitialID(other.interstitialID),
-      rewardedVideoAdsID(other.rewardedVideoAdsID),
-      admobRewarded(other.admobRewarded),
-      appIDIos(other.appIDIos),
-      bannerIDIos(other.bannerIDIos),
-      interstitialIDIos(other.interstitialIDIos),
-      rewardedVideoAdsIDIos(other.rewardedVideoAdsIDIos),
-      admobRewardedIos(other.admobRewardedIos),
-      advertisingID(other.advertisingID) {}
-
 void ServicesManager::Awake() {
     instance = engine::Ref<ServicesManager>(this);
 }

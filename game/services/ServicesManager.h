@@ -5,6 +5,7 @@
 // reward, while the game still stands still (time scale 0 while a rewarded advert is open).
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 
 #include <functional>
@@ -16,14 +17,9 @@ namespace vantrel {
 
 using AdAction = std::function<void()>;
 
-class ServicesManager : public engine::Component {
-  public:
-    // The live service; callers test it before every advert call.
-    static engine::Ref<ServicesManager> instance;
-
-    static constexpr float kClosePacingSec = 120.0f;
-
-    // ---- platform settings (the scene layout may replace them)
+// What a copy of ServicesManager carries: the platform settings (the scene layout may replace
+// them).
+struct ServicesManagerSettings {
     std::string appIDAndroid = "vantrel-android-app";
     std::string bannerIDAndroid = "vantrel-android-banner";
     std::vector<std::string> interstitialID = {"vantrel-android-interstitial-1",
@@ -39,14 +35,17 @@ class ServicesManager : public engine::Component {
     std::vector<std::string> rewardedVideoAdsIDIos = {"vantrel-ios-rewarded-1",
                                                       "vantrel-ios-rewarded-2"};
     std::string admobRewardedIos = "vantrel-ios-rewarded-3";
+    std::string advertisingID = "111";
+};
 
-    // ---- chosen at start from the platform
+// What ServicesManager gathers while it runs; a copy starts from these values.
+struct ServicesManagerState {
+    // Chosen at start from the platform.
     std::string appID;
     std::string bannerID;
     std::vector<std::string> VideoID;
     std::string admobRewardedID;
 
-    std::string advertisingID = "111";
     float AdOpenTime = 0.0f;  // scaled seconds since an advert was last shown
     int interstialId = 0;
     AdAction click;
@@ -58,9 +57,25 @@ class ServicesManager : public engine::Component {
     engine::AdId RewardedAdTwo = 0;
     engine::AdId RewardedAdThree = 0;
     engine::AdId RewardedAdFour = 0;
+};
+
+// ServicesManager's own run-time bookkeeping; a copy starts from these values.
+struct ServicesManagerOwnState {
+    bool pausedByAdvert_ = false;
+    AdAction noAdvert_;  // the last rewarded request's action for when no advert comes
+};
+
+class ServicesManager : public engine::Component,
+                        public ServicesManagerSettings,
+                        public engine::FreshOnCopy<ServicesManagerState>,
+                        private engine::FreshOnCopy<ServicesManagerOwnState> {
+  public:
+    // The live service; callers test it before every advert call.
+    static engine::Ref<ServicesManager> instance;
+
+    static constexpr float kClosePacingSec = 120.0f;
 
     ServicesManager() = default;
-    ServicesManager(const ServicesManager& other);
 
     void Awake() override;
     void Start() override;
@@ -107,8 +122,6 @@ class ServicesManager : public engine::Component {
 
     // Says so in a toast and tells the caller (its offer stays open).
     void NoAdvert(const char* toast);
-    bool pausedByAdvert_ = false;
-    AdAction noAdvert_;  // the last rewarded request's action for when no advert comes
 };
 
 }  // namespace vantrel

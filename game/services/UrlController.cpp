@@ -61,17 +61,6 @@ std::string FirebaseText(const FirebaseValue& value) {
     return std::visit(Visitor{}, value);
 }
 
-UrlController::UrlController(const UrlController& other)
-    : Component(other),
-      FirebaseInitOver(other.FirebaseInitOver),
-      m_UploadGameMoveDate(other.m_UploadGameMoveDate),
-      m_GetGameUser(other.m_GetGameUser),
-      m_Get_Level_AD(other.m_Get_Level_AD),
-      m_UserSaveReplay(other.m_UserSaveReplay),
-      m_UserLoadReplay(other.m_UserLoadReplay),
-      userLoadRaceReplay(other.userLoadRaceReplay),
-      requestTimeoutSec(other.requestTimeoutSec) {}
-
 void UrlController::Awake() {
     instance = engine::Ref<UrlController>(this);
     engine::World& w = world();

@@ -4,6 +4,7 @@
 // server request is a URL-encoded form posted to one action of the server script; the base
 // address is a setting, and without one nothing is sent.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "engine/net/IWebClient.h"
 
@@ -23,15 +24,9 @@ using UrlAction = std::function<void(const std::string&)>;
 // Integers in plain decimal, doubles in their shortest exact form (10, 0.5), texts as they are.
 std::string FirebaseText(const FirebaseValue& value);
 
-class UrlController : public engine::Component {
-  public:
-    // The live controller; empty before it is created and after it is destroyed.
-    static engine::Ref<UrlController> instance;
-
-    static constexpr float kFirebaseDelaySec = 10.0f;
-
+// What a copy of UrlController carries.
+struct UrlControllerSettings {
     bool FirebaseInitOver = false;  // events before this are dropped, not queued
-
     // Server actions, each the base address followed by its path; empty without a base.
     std::string m_UploadGameMoveDate;
     std::string m_GetGameUser;
@@ -39,15 +34,32 @@ class UrlController : public engine::Component {
     std::string m_UserSaveReplay;
     std::string m_UserLoadReplay;
     std::string userLoadRaceReplay;
-
-    // Reused by every request; the sender copies it into the form at once.
-    engine::WebFields postData;
-
     // A server that does not answer in this time counts as failed.
     double requestTimeoutSec = engine::IWebClient::kDefaultTimeoutSec;
+};
+
+// What UrlController gathers while it runs; a copy starts from these values.
+struct UrlControllerState {
+    // Reused by every request; the sender copies it into the form at once.
+    engine::WebFields postData;
+};
+
+// UrlController's own run-time bookkeeping; a copy starts from these values.
+struct UrlControllerOwnState {
+    bool reportedNoServer_ = false;
+};
+
+class UrlController : public engine::Component,
+                      public UrlControllerSettings,
+                      public engine::FreshOnCopy<UrlControllerState>,
+                      private engine::FreshOnCopy<UrlControllerOwnState> {
+  public:
+    // The live controller; empty before it is created and after it is destroyed.
+    static engine::Ref<UrlController> instance;
+
+    static constexpr float kFirebaseDelaySec = 10.0f;
 
     UrlController() = default;
-    UrlController(const UrlController& other);
 
     void Awake() override;
     void OnDestroy() override;
@@ -85,9 +97,6 @@ class UrlController : public engine::Component {
     static std::string GameName();
     // "key:value," per entry, in order.
     static std::string BuildParam(const FirebaseParams& dic);
-
-  private:
-    bool reportedNoServer_ = false;
 };
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 // What comes next: how long the current income takes to afford a price ("in 2m 10s"). The
 // income is what the firing soldiers earn each second, times the running earnings multiplier.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "game/core/GoldCount.h"
 
@@ -26,20 +27,25 @@ std::string WaitText(double seconds);
 // earns.
 std::string AffordText(const GoldCount& price);
 
-// Keeps a label beside the buy button on the wait for the offered weapon.
-class AffordForecast : public engine::Component {
-  public:
+// What a copy of AffordForecast carries.
+struct AffordForecastSettings {
     static constexpr float kRefreshSec = 0.5f;
-
     engine::Ref<engine::ui::Text> label;
+};
 
+// AffordForecast's own run-time bookkeeping; a copy starts from these values.
+struct AffordForecastOwnState {
+    float sinceSec_ = AffordForecastSettings::kRefreshSec;
+};
+
+// Keeps a label beside the buy button on the wait for the offered weapon.
+class AffordForecast : public engine::Component,
+                       public AffordForecastSettings,
+                       private engine::FreshOnCopy<AffordForecastOwnState> {
+  public:
     AffordForecast() = default;
-    AffordForecast(const AffordForecast& other) : Component(other), label(other.label) {}
 
     void Update() override;
-
-  private:
-    float sinceSec_ = kRefreshSec;
 };
 
 }  // namespace vantrel

@@ -193,12 +193,6 @@ void ArsenalItemData::Upgrade() {
 
 // ---- the panel
 
-ArsenalSprite::ArsenalSprite(const ArsenalSprite& other)
-    : engine::Component(other),
-      mList(other.mList),
-      closeButton(other.closeButton),
-      window(other.window) {}
-
 void ArsenalSprite::Awake() {
     zuanShiGouMai = &GameAllData::Instance().GetZuanShiGouMaiData();
     zuanShiQiang = &GameAllData::Instance().GetZuanShiQiangData();

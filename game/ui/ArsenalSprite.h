@@ -2,6 +2,7 @@
 // The arsenal: every weapon level in a recycling list, each row buying a weapon box with gold,
 // an advert or diamonds depending on how far the player has come.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "game/data/ConfigRows.h"
 
@@ -63,18 +64,32 @@ class ArsenalItemData : public engine::Component {
     void LoadData();
 };
 
-class ArsenalSprite : public engine::Component {
-  public:
+// What a copy of ArsenalSprite carries.
+struct ArsenalSpriteSettings {
     engine::Ref<engine::ui::ListView> mList;
     engine::Ref<engine::ui::Button> closeButton;
     engine::ObjectRef window;  // the part that pops in
+};
+
+// What ArsenalSprite gathers while it runs; a copy starts from these values.
+struct ArsenalSpriteState {
     const std::map<int, ZuanShiGouMai>* zuanShiGouMai = nullptr;
     const std::map<int, ZuanShiQiang>* zuanShiQiang = nullptr;
     std::shared_ptr<engine::ui::SpriteAtlas> SpritesAtlas;
     std::shared_ptr<engine::ui::SpriteAtlas> SpritesWuqi;
+};
 
+// ArsenalSprite's own run-time bookkeeping; a copy starts from these values.
+struct ArsenalSpriteOwnState {
+    bool listening_ = false;
+};
+
+class ArsenalSprite : public engine::Component,
+                      public ArsenalSpriteSettings,
+                      public engine::FreshOnCopy<ArsenalSpriteState>,
+                      private engine::FreshOnCopy<ArsenalSpriteOwnState> {
+  public:
     ArsenalSprite() = default;
-    ArsenalSprite(const ArsenalSprite& other);
 
     void Awake() override;
     void Start() override;
@@ -82,9 +97,6 @@ class ArsenalSprite : public engine::Component {
 
     void UpdataWeapons(const std::string& eventName, const std::any& data);
     void CloseWindows();
-
-  private:
-    bool listening_ = false;
 };
 
 }  // namespace vantrel

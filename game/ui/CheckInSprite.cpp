@@ -13,15 +13,6 @@
 
 namespace vantrel {
 
-CheckInSprite::CheckInSprite(const CheckInSprite& other)
-    : engine::Component(other),
-      dayReward(other.dayReward),
-      window(other.window),
-      allClaimed(other.allClaimed),
-      getButton(other.getButton),
-      adsButton(other.adsButton),
-      closeButton(other.closeButton) {}
-
 void CheckInSprite::Awake() {
     const engine::Ref<CheckInSprite> self(this);
     auto wire = [&self](const engine::Ref<engine::ui::Button>& button,

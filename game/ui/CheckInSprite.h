@@ -3,6 +3,7 @@
 // doubled by an advert. Once all seven are claimed the panel shows them ticked and pays
 // nothing more.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 
 #include <array>
@@ -14,20 +15,34 @@ class Button;
 
 namespace vantrel {
 
-class CheckInSprite : public engine::Component {
-  public:
-    static constexpr std::array<int, 7> reward = {3, 5, 10, 15, 20, 30, 50};
-
+// What a copy of CheckInSprite carries.
+struct CheckInSpriteSettings {
     engine::ObjectRef dayReward;   // children "1".."7", each with "reward" and a tick "gou"
     engine::ObjectRef window;      // the part that pops in
     engine::ObjectRef allClaimed;  // shown instead of the claim buttons: after day 7, or today
     engine::Ref<engine::ui::Button> getButton;
     engine::Ref<engine::ui::Button> adsButton;
     engine::Ref<engine::ui::Button> closeButton;
+};
+
+// What CheckInSprite gathers while it runs; a copy starts from these values.
+struct CheckInSpriteState {
     int daycount = 0;
+};
+
+// CheckInSprite's own run-time bookkeeping; a copy starts from these values.
+struct CheckInSpriteOwnState {
+    bool claimed_ = false;
+};
+
+class CheckInSprite : public engine::Component,
+                      public CheckInSpriteSettings,
+                      public engine::FreshOnCopy<CheckInSpriteState>,
+                      private engine::FreshOnCopy<CheckInSpriteOwnState> {
+  public:
+    static constexpr std::array<int, 7> reward = {3, 5, 10, 15, 20, 30, 50};
 
     CheckInSprite() = default;
-    CheckInSprite(const CheckInSprite& other);
 
     void Awake() override;
     void Start() override;
@@ -46,8 +61,6 @@ class CheckInSprite : public engine::Component {
     void Claim(int times);
     void ShowDays();
     bool CanClaim(int claimed) const;
-
-    bool claimed_ = false;
 };
 
 }  // namespace vantrel

@@ -26,15 +26,6 @@ engine::Ref<CommonManager> CommonManager::instance;
 
 namespace tw = engine::tween;
 
-CommonManager::CommonManager(const CommonManager& other)
-    : engine::Component(other),
-      JumpScene(other.JumpScene),
-      jinbi(other.jinbi),
-      zhuangshi(other.zhuangshi),
-      tips1(other.tips1),
-      jinbiTrans(other.jinbiTrans),
-      zsTrans(other.zsTrans) {}
-
 void CommonManager::Awake() {
     instance = engine::Ref<CommonManager>(this);
     InstallUiLinks(world());

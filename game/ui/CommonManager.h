@@ -4,6 +4,7 @@
 // the scene-change cover. Every gold gain passes through the HUD's earnings multiplier; every
 // redraw of the gold figure raises UpgradeWeaponUpdate.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "game/core/GoldCount.h"
 #include "game/core/GoldPurse.h"
@@ -28,22 +29,37 @@ struct GoldCredit {
     GoldCount credited{0.0f, 0};
 };
 
-class CommonManager : public engine::Component {
-  public:
-    // The single manager; empty before it is created and after it is destroyed.
-    static engine::Ref<CommonManager> instance;
-
-    // ---- layout
+// What a copy of CommonManager carries.
+struct CommonManagerSettings {
     engine::Ref<engine::ui::Image> JumpScene;  // full-screen cover of the scene fade
     engine::Ref<engine::ui::Text> jinbi;       // gold figure
     engine::Ref<engine::ui::Text> zhuangshi;   // diamond figure
     engine::ObjectRef tips1;                   // reward tip template (carries TipsSprite1)
     engine::ObjectRef jinbiTrans;              // gold counter; child "icon" is the coin template
     engine::ObjectRef zsTrans;                 // diamond counter; child "icon" likewise
+};
+
+// What CommonManager gathers while it runs; a copy starts from these values.
+struct CommonManagerState {
     std::string stringBuilder;
+};
+
+// CommonManager's own run-time bookkeeping; a copy starts from these values.
+struct CommonManagerOwnState {
+    GoldCount shownGold_{0.0f, 0};
+    // Gains and costs too small for the stored total yet: carried, never dropped.
+    GoldPurse purse_;
+};
+
+class CommonManager : public engine::Component,
+                      public CommonManagerSettings,
+                      public engine::FreshOnCopy<CommonManagerState>,
+                      private engine::FreshOnCopy<CommonManagerOwnState> {
+  public:
+    // The single manager; empty before it is created and after it is destroyed.
+    static engine::Ref<CommonManager> instance;
 
     CommonManager() = default;
-    CommonManager(const CommonManager& other);
 
     void Awake() override;
     void Start() override;
@@ -81,9 +97,6 @@ class CommonManager : public engine::Component {
 
   private:
     void DrawGold(const GoldCount& amount);
-    GoldCount shownGold_{0.0f, 0};
-    // Gains and costs too small for the stored total yet: carried, never dropped.
-    GoldPurse purse_;
 };
 
 }  // namespace vantrel

@@ -33,17 +33,6 @@ engine::GameObject* FirstChild(engine::GameObject* obj) {
 
 }  // namespace
 
-FireSpirte::FireSpirte(const FireSpirte& other)
-    : engine::Component(other),
-      jiantou(other.jiantou),
-      grade(other.grade),
-      box(other.box),
-      time(other.time),
-      bg(other.bg),
-      buyButton(other.buyButton),
-      adsButton(other.adsButton),
-      closeButton(other.closeButton) {}
-
 void FireSpirte::Awake() {
     using storepanels::Wire;
     Wire(buyButton, this, &FireSpirte::Buy);

@@ -3,6 +3,7 @@
 // shows the grade as pips and a dial, counts the boost down and pays a bonus chest at the top
 // grade.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "game/core/CountDownManager.h"
 
@@ -17,8 +18,30 @@ namespace vantrel {
 
 class CombineController;
 
-class FireSpirte : public engine::Component {
+// What a copy of FireSpirte carries.
+struct FireSpirteSettings {
+    engine::ObjectRef jiantou;           // the dial
+    engine::ObjectRef grade;             // six pip slots, each with its pip as first child
+    engine::ObjectRef box;               // chest slot, the chest as first child
+    engine::Ref<engine::ui::Text> time;  // boost time left
+    engine::ObjectRef bg;                // the body that pops in
+    engine::Ref<engine::ui::Button> buyButton;
+    engine::Ref<engine::ui::Button> adsButton;
+    engine::Ref<engine::ui::Button> closeButton;
+};
+
+// What FireSpirte gathers while it runs; a copy starts from these values.
+struct FireSpirteState {
+    std::unique_ptr<CountDownManager> countBuffTimemin;  // ticks with `this` bound
+};
+
+class FireSpirte : public engine::Component,
+                   public FireSpirteSettings,
+                   public engine::FreshOnCopy<FireSpirteState> {
   public:
+    // The boost label, not Component::time().
+    using FireSpirteSettings::time;
+
     static constexpr int kPrice = 3;
     static constexpr int kTopGrade = 6;  // diamonds buy up to here; the chest is paid here
     static constexpr int kChestZS = 6;
@@ -26,19 +49,8 @@ class FireSpirte : public engine::Component {
     static constexpr float kDialTurnDeg = -42.0f;  // per boost bought while open
     static constexpr float kSelfCloseSec = 7.0f;
 
-    engine::ObjectRef jiantou;           // the dial
-    engine::ObjectRef grade;             // six pip slots, each with its pip as first child
-    engine::ObjectRef box;               // chest slot, the chest as first child
-    engine::Ref<engine::ui::Text> time;  // boost time left
-    engine::ObjectRef bg;                // the body that pops in
-    std::unique_ptr<CountDownManager> countBuffTimemin;  // ticks with `this` bound
-    engine::Ref<engine::ui::Button> buyButton;
-    engine::Ref<engine::ui::Button> adsButton;
-    engine::Ref<engine::ui::Button> closeButton;
-
     FireSpirte() = default;
     // Layout only: a copy starts without a countdown.
-    FireSpirte(const FireSpirte& other);
 
     void Awake() override;
     void Start() override;

@@ -17,12 +17,6 @@ namespace {
 constexpr size_t kMaxLive = 24;
 }  // namespace
 
-FloatingNumbers::FloatingNumbers(const FloatingNumbers& other)
-    : engine::Component(other),
-      labelTemplate(other.labelTemplate),
-      lifeSec(other.lifeSec),
-      risePx(other.risePx) {}
-
 void FloatingNumbers::Awake() {
     instance = engine::Ref<FloatingNumbers>(this);
     InstallUiLinks(world());

@@ -4,6 +4,7 @@
 // copies of one text template, reused once they have faded. Lives on a canvas, so positions
 // are screen pixels (a widget's world position); world points go through the main camera.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "game/core/GoldCount.h"
 
@@ -16,19 +17,34 @@
 
 namespace vantrel {
 
-class FloatingNumbers : public engine::Component {
-  public:
-    static engine::Ref<FloatingNumbers> instance;
-
+// What a copy of FloatingNumbers carries.
+struct FloatingNumbersSettings {
     engine::ObjectRef labelTemplate;  // an inactive widget with a Text
     float lifeSec = 1.1f;
     float risePx = 70.0f;  // screen pixels at the reference height of 1280
+};
+
+// FloatingNumbers's own run-time bookkeeping; a copy starts from these values.
+struct FloatingNumbersOwnState {
+    struct Live {
+        engine::ObjectRef label;
+        glm::vec2 from{0.0f};
+        float age = 0.0f;
+    };
+    std::vector<Live> live_;
+    std::vector<engine::ObjectRef> idle_;
+};
+
+class FloatingNumbers : public engine::Component,
+                        public FloatingNumbersSettings,
+                        private engine::FreshOnCopy<FloatingNumbersOwnState> {
+  public:
+    static engine::Ref<FloatingNumbers> instance;
 
     static constexpr glm::vec4 kGain{1.0f, 0.88f, 0.3f, 1.0f};
     static constexpr glm::vec4 kCost{1.0f, 0.42f, 0.35f, 1.0f};
 
     FloatingNumbers() = default;
-    FloatingNumbers(const FloatingNumbers& other);
 
     void Awake() override;
     void OnDestroy() override;
@@ -49,15 +65,6 @@ class FloatingNumbers : public engine::Component {
     size_t LiveCount() const { return live_.size(); }
     // Texts of the labels on screen now, oldest first (tests).
     std::vector<std::string> LiveTexts() const;
-
-  private:
-    struct Live {
-        engine::ObjectRef label;
-        glm::vec2 from{0.0f};
-        float age = 0.0f;
-    };
-    std::vector<Live> live_;
-    std::vector<engine::ObjectRef> idle_;
 };
 
 }  // namespace vantrel

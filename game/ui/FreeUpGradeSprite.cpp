@@ -19,20 +19,6 @@ namespace {
 constexpr double kPriceShare = 0.8;  // the upgrade costs less than buying the weapon
 }
 
-FreeUpGradeSprite::FreeUpGradeSprite(const FreeUpGradeSprite& other)
-    : engine::Component(other),
-      newIcon(other.newIcon),
-      newLvText(other.newLvText),
-      newName(other.newName),
-      upIcon(other.upIcon),
-      upLvText(other.upLvText),
-      upName(other.upName),
-      zsNum(other.zsNum),
-      zsButton(other.zsButton),
-      adsButton(other.adsButton),
-      closeButton(other.closeButton),
-      window(other.window) {}
-
 void FreeUpGradeSprite::Awake() {
     zuanShiGouMai = &GameAllData::Instance().GetZuanShiGouMaiData();
     zuanShiQiang = &GameAllData::Instance().GetZuanShiQiangData();

@@ -2,6 +2,7 @@
 // The free-upgrade panel: a box on the board may open as a better weapon, paid with diamonds
 // or an advert; closing it opens the box as its own level.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "game/data/ConfigRows.h"
 
@@ -18,8 +19,8 @@ class Text;
 
 namespace vantrel {
 
-class FreeUpGradeSprite : public engine::Component {
-  public:
+// What a copy of FreeUpGradeSprite carries.
+struct FreeUpGradeSpriteSettings {
     engine::Ref<engine::ui::Image> newIcon;  // the box's own weapon
     engine::Ref<engine::ui::Text> newLvText;
     engine::Ref<engine::ui::Text> newName;
@@ -31,18 +32,27 @@ class FreeUpGradeSprite : public engine::Component {
     engine::Ref<engine::ui::Button> adsButton;
     engine::Ref<engine::ui::Button> closeButton;
     engine::ObjectRef window;  // the part that pops in
+};
+
+// What FreeUpGradeSprite gathers while it runs; a copy starts from these values.
+struct FreeUpGradeSpriteState {
     int newLv = 0;
     int upLv = 0;
     const std::map<int, ZuanShiGouMai>* zuanShiGouMai = nullptr;
     const std::map<int, ZuanShiQiang>* zuanShiQiang = nullptr;
     std::shared_ptr<engine::ui::SpriteAtlas> SpritesAtlas;
     std::shared_ptr<engine::ui::SpriteAtlas> SpritesWuqi;
+    int num = 0;  // diamond price
+};
+
+class FreeUpGradeSprite : public engine::Component,
+                          public FreeUpGradeSpriteSettings,
+                          public engine::FreshOnCopy<FreeUpGradeSpriteState> {
+  public:
     std::function<void(int)> OnUp;  // opens the slot's box as the given level
-    int num = 0;                    // diamond price
 
     FreeUpGradeSprite() = default;
     // Settings only: the slot's callback belongs to the panel it was given to.
-    FreeUpGradeSprite(const FreeUpGradeSprite& other);
 
     void Awake() override;
     void Start() override;

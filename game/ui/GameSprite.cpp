@@ -17,24 +17,6 @@ namespace vantrel {
 
 engine::Ref<GameSprite> GameSprite::instance;
 
-GameSprite::GameSprite(const GameSprite& other)
-    : engine::Component(other),
-      levels(other.levels),
-      buy(other.buy),
-      adsJinbi(other.adsJinbi),
-      icon(other.icon),
-      num(other.num),
-      weaponlvText(other.weaponlvText),
-      levelText(other.levelText),
-      timeUpFire(other.timeUpFire),
-      centerLevel(other.centerLevel),
-      bossHp(other.bossHp),
-      jinbi(other.jinbi),
-      delect(other.delect),
-      jbTime(other.jbTime),
-      shopAni(other.shopAni),
-      JBMultiple(other.JBMultiple) {}
-
 GameSprite::~GameSprite() = default;
 
 void GameSprite::Awake() {

@@ -5,6 +5,7 @@
 // and its own delayed calls; per frame it only keeps the slot labels on their slots when the
 // screen changes shape.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "game/core/CountDownManager.h"
 #include "game/core/GoldCount.h"
@@ -34,12 +35,8 @@ namespace vantrel {
 class WeaponsPlatform;
 class MonsterBase;
 
-class GameSprite : public engine::Component {
-  public:
-    // The single HUD; empty before it is created and after it is destroyed.
-    static engine::Ref<GameSprite> instance;
-
-    // ---- layout
+// What a copy of GameSprite carries.
+struct GameSpriteSettings {
     engine::ObjectRef levels;  // children named by slot number: the floating slot labels
     engine::Ref<engine::ui::Button> buy;
     engine::Ref<engine::ui::Button> adsJinbi;  // child "num" is a text
@@ -54,8 +51,11 @@ class GameSprite : public engine::Component {
     engine::ObjectRef delect;  // the sell area; child "num" is a text
     engine::Ref<engine::ui::Text> jbTime;
     engine::Ref<engine::Animator> shopAni;
+    int JBMultiple = 1;
+};
 
-    // ---- state
+// What GameSprite gathers while it runs; a copy starts from these values.
+struct GameSpriteState {
     std::vector<engine::ObjectRef> levelsTrans;  // entry n-1 is the label of slot number n
     const std::map<int, ZuanShiGouMai>* zuanShiGouMai = nullptr;
     const std::map<int, ZuanShiQiang>* zuanShiQiang = nullptr;
@@ -70,10 +70,24 @@ class GameSprite : public engine::Component {
     engine::Ref<MonsterBase> bossMoster;
     std::unique_ptr<CountDownManager> countBuffTimemin;  // owned: it ticks with `this` bound
     int killBoss = 0;
-    int JBMultiple = 1;
+};
+
+// GameSprite's own run-time bookkeeping; a copy starts from these values.
+struct GameSpriteOwnState {
+    int offeredLevel_ = 1;
+    GoldCount offerDrawnFor_{-1.0f, 0};
+    glm::ivec2 labelsPlacedFor_{-1, -1};
+};
+
+class GameSprite : public engine::Component,
+                   public GameSpriteSettings,
+                   public engine::FreshOnCopy<GameSpriteState>,
+                   private engine::FreshOnCopy<GameSpriteOwnState> {
+  public:
+    // The single HUD; empty before it is created and after it is destroyed.
+    static engine::Ref<GameSprite> instance;
 
     GameSprite() = default;
-    GameSprite(const GameSprite& other);
     ~GameSprite() override;
 
     void Awake() override;
@@ -126,10 +140,6 @@ class GameSprite : public engine::Component {
     void ChallengeTimeOver();
     // Puts the slot labels over their slots for the current screen and camera.
     void PlaceSlotLabels();
-
-    int offeredLevel_ = 1;
-    GoldCount offerDrawnFor_{-1.0f, 0};
-    glm::ivec2 labelsPlacedFor_{-1, -1};
 };
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 // One show coin: it hops out of a killed monster, spins, then flies to the gold counter,
 // whose redraw and bounce its arrival sets off. It carries no money.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 
 #include <glm/vec3.hpp>
@@ -12,14 +13,22 @@ class TrailRenderer;
 
 namespace vantrel {
 
-class JinBiJump : public engine::Component {
-  public:
+// What a copy of JinBiJump carries.
+struct JinBiJumpSettings {
+    engine::Ref<engine::TrailRenderer> trail;  // on only during the final flight
+};
+
+// What JinBiJump gathers while it runs; a copy starts from these values.
+struct JinBiJumpState {
     // The gold figure's screen point minus 10 units up, taken when the coin is created.
     glm::vec3 jinbiTrans{0.0f};
-    engine::Ref<engine::TrailRenderer> trail;  // on only during the final flight
+};
 
+class JinBiJump : public engine::Component,
+                  public JinBiJumpSettings,
+                  public engine::FreshOnCopy<JinBiJumpState> {
+  public:
     JinBiJump() = default;
-    JinBiJump(const JinBiJump& other) : engine::Component(other), trail(other.trail) {}
 
     void Awake() override;
 

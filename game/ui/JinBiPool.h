@@ -2,23 +2,38 @@
 // Idle gold coins for the kill bursts, so a burst does not create and destroy objects. At most
 // 15 idle coins are kept; surplus returns are destroyed.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 
 #include <vector>
 
 namespace vantrel {
 
-class JinBiPool : public engine::Component {
+// What a copy of JinBiPool carries.
+struct JinBiPoolSettings {
+    engine::ObjectRef jinbi;  // coin template (scene)
+};
+
+// What JinBiPool gathers while it runs; a copy starts from these values.
+struct JinBiPoolState {
+    std::vector<engine::ObjectRef> jinbiPool;          // idle coins, top at the back
+    std::vector<engine::ObjectRef> activeMonsterList;  // coins handed out
+};
+
+// JinBiPool's own run-time bookkeeping; a copy starts from these values.
+struct JinBiPoolOwnState {
+    bool enabledOnce_ = false;
+};
+
+class JinBiPool : public engine::Component,
+                  public JinBiPoolSettings,
+                  public engine::FreshOnCopy<JinBiPoolState>,
+                  private engine::FreshOnCopy<JinBiPoolOwnState> {
   public:
     static engine::Ref<JinBiPool> instance;
     static constexpr size_t kMaxIdle = 15;
 
-    engine::ObjectRef jinbi;                           // coin template (scene)
-    std::vector<engine::ObjectRef> jinbiPool;          // idle coins, top at the back
-    std::vector<engine::ObjectRef> activeMonsterList;  // coins handed out
-
     JinBiPool() = default;
-    JinBiPool(const JinBiPool& other) : engine::Component(other), jinbi(other.jinbi) {}
 
     void Awake() override;
     void OnEnable() override;
@@ -28,9 +43,6 @@ class JinBiPool : public engine::Component {
     // the scene gave no template.
     engine::GameObject* GetMonster();
     void RecycleMonsterToPool(engine::GameObject& coin);
-
-  private:
-    bool enabledOnce_ = false;
 };
 
 }  // namespace vantrel

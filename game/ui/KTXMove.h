@@ -5,12 +5,14 @@
 
 namespace vantrel {
 
-class KTXMove : public engine::Component {
-  public:
+// What a copy of KTXMove carries.
+struct KTXMoveSettings {
     float ktxTime = 20.0f;  // seconds of life left
+};
 
+class KTXMove : public engine::Component, public KTXMoveSettings {
+  public:
     KTXMove() = default;
-    KTXMove(const KTXMove& other) : engine::Component(other), ktxTime(other.ktxTime) {}
 
     void Update() override;
     void StartOpen() { ktxTime = 20.0f; }

@@ -11,19 +11,6 @@
 
 namespace vantrel {
 
-KTXSptire::KTXSptire(const KTXSptire& other)
-    : engine::Component(other),
-      bg(other.bg),
-      bg2(other.bg2),
-      rotate(other.rotate),
-      adsButton(other.adsButton),
-      buyButton(other.buyButton),
-      adsButton2(other.adsButton2),
-      buyButton2(other.buyButton2),
-      closeButton(other.closeButton),
-      closeButton2(other.closeButton2),
-      rewardId(other.rewardId) {}
-
 void KTXSptire::Awake() {
     GameAllData& data = GameAllData::Instance();
     kongtouxiang = &data.GetKongtouxiangData();

@@ -2,6 +2,7 @@
 // The airdrop box's panel: either an earnings-multiplier wheel or an offer of four boxes,
 // each for an advert or 5 diamonds.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "game/data/ConfigRows.h"
 #include "game/ui/RewardPanelParts.h"
@@ -14,8 +15,8 @@ class Button;
 
 namespace vantrel {
 
-class KTXSptire : public engine::Component {
-  public:
+// What a copy of KTXSptire carries.
+struct KTXSptireSettings {
     engine::ObjectRef bg;      // the multiplier-wheel form
     engine::ObjectRef bg2;     // the box-offer form
     engine::ObjectRef rotate;  // the wheel; slice k sits at 60 x (k - 1) degrees
@@ -25,13 +26,28 @@ class KTXSptire : public engine::Component {
     engine::Ref<engine::ui::Button> buyButton2;
     engine::Ref<engine::ui::Button> closeButton;
     engine::Ref<engine::ui::Button> closeButton2;
+    int rewardId = 6;
+};
+
+// What KTXSptire gathers while it runs; a copy starts from these values.
+struct KTXSptireState {
     const std::map<int, Kongtouxiang>* kongtouxiang = nullptr;
     const std::map<int, ZuanShiGouMai>* zuanShiGouMai = nullptr;
     const std::map<int, ZuanShiQiang>* zuanShiQiang = nullptr;
-    int rewardId = 6;
+};
 
+// KTXSptire's own run-time bookkeeping; a copy starts from these values.
+struct KTXSptireOwnState {
+    WheelTurns turns_;
+    bool paid_ = false;
+};
+
+class KTXSptire : public engine::Component,
+                  public KTXSptireSettings,
+                  public engine::FreshOnCopy<KTXSptireState>,
+                  private engine::FreshOnCopy<KTXSptireOwnState> {
+  public:
     KTXSptire() = default;
-    KTXSptire(const KTXSptire& other);
 
     void Awake() override;
 
@@ -49,9 +65,6 @@ class KTXSptire : public engine::Component {
     int Draw();
     bool WheelResult(int k);
     void PayBoxes();
-
-    WheelTurns turns_;
-    bool paid_ = false;
 };
 
 }  // namespace vantrel

@@ -19,15 +19,6 @@ namespace {
 constexpr int kMultiplier = 5;
 }
 
-LuckySprite::LuckySprite(const LuckySprite& other)
-    : engine::Component(other),
-      rotate(other.rotate),
-      window(other.window),
-      adsButton(other.adsButton),
-      buyButton(other.buyButton),
-      closeButton(other.closeButton),
-      rewardId(other.rewardId) {}
-
 void LuckySprite::Awake() {
     GameAllData& data = GameAllData::Instance();
     kongtouxiang = &data.GetKongtouxiangData();

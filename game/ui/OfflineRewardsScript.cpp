@@ -24,13 +24,6 @@ constexpr float kSecondsPerMinute = 3.0f;  // of output, per minute away
 constexpr float kAdvertTimes = 3.0f;
 }  // namespace
 
-OfflineRewardsScript::OfflineRewardsScript(const OfflineRewardsScript& other)
-    : engine::Component(other),
-      jb(other.jb),
-      window(other.window),
-      getButton(other.getButton),
-      adsButton(other.adsButton) {}
-
 void OfflineRewardsScript::Awake() {
     zuanShiGouMai = &GameAllData::Instance().GetZuanShiGouMaiData();
     const engine::Ref<OfflineRewardsScript> self(this);

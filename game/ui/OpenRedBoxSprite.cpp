@@ -7,12 +7,6 @@
 
 namespace vantrel {
 
-OpenRedBoxSprite::OpenRedBoxSprite(const OpenRedBoxSprite& other)
-    : engine::Component(other),
-      window(other.window),
-      adsButton(other.adsButton),
-      closeButton(other.closeButton) {}
-
 void OpenRedBoxSprite::Awake() {
     const engine::Ref<OpenRedBoxSprite> self(this);
     auto wire = [&self](const engine::Ref<engine::ui::Button>& button,

@@ -5,19 +5,32 @@
 // the game until it is shown again. Time spent paused is not time away: the login stamp is
 // kept fresh, so no offline earnings are paid for it.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 
 namespace vantrel {
 
-class PauseControl : public engine::Component {
+// What a copy of PauseControl carries.
+struct PauseControlSettings {
+    engine::ObjectRef screen;  // the pause screen, shown while paused
+};
+
+// PauseControl's own run-time bookkeeping; a copy starts from these values.
+struct PauseControlOwnState {
+    bool paused_ = false;
+    bool hiddenPause_ = false;
+    bool holding_ = false;  // the time scale is ours to give back
+    double sinceStampSec_ = 0.0;
+};
+
+class PauseControl : public engine::Component,
+                     public PauseControlSettings,
+                     private engine::FreshOnCopy<PauseControlOwnState> {
   public:
     static engine::Ref<PauseControl> instance;
     static constexpr double kStampEverySec = 5.0;  // unscaled
 
-    engine::ObjectRef screen;  // the pause screen, shown while paused
-
     PauseControl() = default;
-    PauseControl(const PauseControl& other) : Component(other), screen(other.screen) {}
 
     void Awake() override;
     void Start() override;
@@ -31,10 +44,6 @@ class PauseControl : public engine::Component {
 
   private:
     void Apply();
-    bool paused_ = false;
-    bool hiddenPause_ = false;
-    bool holding_ = false;  // the time scale is ours to give back
-    double sinceStampSec_ = 0.0;
 };
 
 }  // namespace vantrel

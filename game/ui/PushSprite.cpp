@@ -42,14 +42,6 @@ float WholeRandom(engine::World& world, int from, int toExclusive) {
 
 }  // namespace
 
-PushSprite::PushSprite(const PushSprite& other)
-    : engine::Component(other),
-      temps(other.temps),
-      actions(other.actions),
-      togglePush(other.togglePush),
-      bg(other.bg),
-      closeButton(other.closeButton) {}
-
 void PushSprite::Awake() {
     const engine::Ref<PushSprite> self(this);
     for (const engine::ObjectRef& rowRef : temps) {

@@ -4,6 +4,7 @@
 // task schedules the "mission accomplished" notification unless the panel's toggle is off.
 // The running task lives in the saved state, so the panel can be closed and reopened.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 #include "engine/tween/Tween.h"
 #include "game/core/CountDownManager.h"
@@ -24,7 +25,32 @@ namespace vantrel {
 
 struct ZuanShiGouMai;
 
-class PushSprite : public engine::Component {
+// What a copy of PushSprite carries.
+struct PushSpriteSettings {
+    // The four task rows, named "0" to "3", each with "go", "in", "get", "done" and "time".
+    std::vector<engine::ObjectRef> temps;
+    std::vector<engine::ObjectRef> actions;  // one animation object per task
+    engine::Ref<engine::ui::Toggle> togglePush;
+    engine::ObjectRef bg;  // the body that pops in
+    engine::Ref<engine::ui::Button> closeButton;
+};
+
+// What PushSprite gathers while it runs; a copy starts from these values.
+struct PushSpriteState {
+    std::shared_ptr<engine::ui::SpriteAtlas> SpritesWuqi;
+    const std::map<int, ZuanShiGouMai>* zuanShiGouMai = nullptr;
+    std::unique_ptr<CountDownManager> countBuffTimemin;
+};
+
+// PushSprite's own run-time bookkeeping; a copy starts from these values.
+struct PushSpriteOwnState {
+    engine::tween::Sequence action_;
+};
+
+class PushSprite : public engine::Component,
+                   public PushSpriteSettings,
+                   public engine::FreshOnCopy<PushSpriteState>,
+                   private engine::FreshOnCopy<PushSpriteOwnState> {
   public:
     static constexpr std::array<int, 4> TaskTime = {300, 600, 10800, 28800};
     static constexpr std::array<const char*, 4> TaskTimeString = {"05:00", "10:00", "03:00:00",
@@ -33,22 +59,8 @@ class PushSprite : public engine::Component {
     // The notification comes this long before the task ends.
     static constexpr int kNotifyEarlySec = 5;
 
-    // ---- layout
-    // The four task rows, named "0" to "3", each with "go", "in", "get", "done" and "time".
-    std::vector<engine::ObjectRef> temps;
-    std::vector<engine::ObjectRef> actions;  // one animation object per task
-    engine::Ref<engine::ui::Toggle> togglePush;
-    engine::ObjectRef bg;  // the body that pops in
-    engine::Ref<engine::ui::Button> closeButton;
-
-    // ---- loaded when the panel starts
-    std::shared_ptr<engine::ui::SpriteAtlas> SpritesWuqi;
-    const std::map<int, ZuanShiGouMai>* zuanShiGouMai = nullptr;
-    std::unique_ptr<CountDownManager> countBuffTimemin;
-
     PushSprite() = default;
     // Layout only: a copy starts without a countdown or animation.
-    PushSprite(const PushSprite& other);
 
     void Awake() override;
     void Start() override;
@@ -78,8 +90,6 @@ class PushSprite : public engine::Component {
     void ResetDayMarks();
     void ActionLoop(int task);
     void ShowBestWeapon(engine::GameObject& child) const;
-
-    engine::tween::Sequence action_;
 };
 
 }  // namespace vantrel

@@ -16,14 +16,6 @@ namespace vantrel {
 
 namespace {}
 
-RecoverSprite::RecoverSprite(const RecoverSprite& other)
-    : engine::Component(other),
-      icon(other.icon),
-      number(other.number),
-      sellButton(other.sellButton),
-      closeButton(other.closeButton),
-      window(other.window) {}
-
 void RecoverSprite::Awake() {
     zuanShiGouMai = &GameAllData::Instance().GetZuanShiGouMaiData();
     zuanShiQiang = &GameAllData::Instance().GetZuanShiQiangData();

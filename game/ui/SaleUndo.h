@@ -2,6 +2,7 @@
 // The "undo" button beside the sell area: for a few seconds after a weapon is sold it gives the
 // weapon back and takes the sale's gold back. Only the latest sale can be taken back.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 
 #include <memory>
@@ -15,16 +16,28 @@ namespace vantrel {
 
 struct GoldCredit;
 
-class SaleUndo : public engine::Component {
+// What a copy of SaleUndo carries.
+struct SaleUndoSettings {
+    engine::ObjectRef button;             // shown while a sale can be taken back
+    engine::Ref<engine::ui::Text> label;  // "UNDO 4"
+};
+
+// SaleUndo's own run-time bookkeeping; a copy starts from these values.
+struct SaleUndoOwnState {
+    int slotId_ = 0;
+    int level_ = 0;
+    std::shared_ptr<GoldCredit> credit_;
+    double untilSec_ = 0.0;
+};
+
+class SaleUndo : public engine::Component,
+                 public SaleUndoSettings,
+                 private engine::FreshOnCopy<SaleUndoOwnState> {
   public:
     static engine::Ref<SaleUndo> instance;
     static constexpr float kUndoSec = 5.0f;  // game seconds
 
-    engine::ObjectRef button;             // shown while a sale can be taken back
-    engine::Ref<engine::ui::Text> label;  // "UNDO 4"
-
     SaleUndo() = default;
-    SaleUndo(const SaleUndo& other) : Component(other), button(other.button), label(other.label) {}
 
     void Awake() override;
     void Start() override;
@@ -41,11 +54,6 @@ class SaleUndo : public engine::Component {
 
   private:
     void Forget();
-
-    int slotId_ = 0;
-    int level_ = 0;
-    std::shared_ptr<GoldCredit> credit_;
-    double untilSec_ = 0.0;
 };
 
 }  // namespace vantrel

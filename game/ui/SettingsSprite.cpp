@@ -26,28 +26,6 @@ std::string Percent(float v) {
 
 }  // namespace
 
-SettingsSprite::SettingsSprite(const SettingsSprite& other)
-    : engine::Component(other),
-      music(other.music),
-      musicMute(other.musicMute),
-      effects(other.effects),
-      effectsMute(other.effectsMute),
-      notifications(other.notifications),
-      quietHours(other.quietHours),
-      quietFrom(other.quietFrom),
-      quietTo(other.quietTo),
-      keepPlaying(other.keepPlaying),
-      windowMode(other.windowMode),
-      musicValue(other.musicValue),
-      effectsValue(other.effectsValue),
-      fromEarlier(other.fromEarlier),
-      fromLater(other.fromLater),
-      toEarlier(other.toEarlier),
-      toLater(other.toLater),
-      windowButton(other.windowButton),
-      statsButton(other.statsButton),
-      closeButton(other.closeButton) {}
-
 void SettingsSprite::Start() {
     Show();
     // A slider writes when it is let go (Update), not on every step of the drag.

@@ -20,8 +20,8 @@ class Toggle;
 
 namespace vantrel {
 
-class SettingsSprite : public engine::Component {
-  public:
+// What a copy of SettingsSprite carries.
+struct SettingsSpriteSettings {
     engine::Ref<engine::ui::Slider> music;
     engine::Ref<engine::ui::Toggle> musicMute;
     engine::Ref<engine::ui::Slider> effects;
@@ -38,9 +38,11 @@ class SettingsSprite : public engine::Component {
     engine::Ref<engine::ui::Button> windowButton;
     engine::Ref<engine::ui::Button> statsButton;
     engine::Ref<engine::ui::Button> closeButton;
+};
 
+class SettingsSprite : public engine::Component, public SettingsSpriteSettings {
+  public:
     SettingsSprite() = default;
-    SettingsSprite(const SettingsSprite& other);
 
     void Start() override;
     void Update() override;

@@ -45,14 +45,6 @@ bool IsCloseButton(const engine::ui::Button& button) {
 }
 }  // namespace
 
-SpritesManager::SpritesManager(const SpritesManager& other)
-    : engine::Component(other),
-      arsenal(other.arsenal),
-      compoundWeapons(other.compoundWeapons),
-      ktx(other.ktx),
-      isTest(other.isTest),
-      ktxTime(other.ktxTime) {}
-
 void SpritesManager::Awake() {
     instance = engine::Ref<SpritesManager>(this);
     InstallUiLinks(world());

@@ -3,6 +3,7 @@
 // stored weapon prices up to date, loads the saved level's scene and checks for offline
 // earnings; each frame it advances the timer registry and counts down the airdrop box.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 
 #include <functional>
@@ -16,20 +17,37 @@ namespace vantrel {
 class KTXMove;
 class WeaponsPlatform;
 
-class SpritesManager : public engine::Component {
-  public:
-    // The single manager; empty before it is created and after it is destroyed.
-    static engine::Ref<SpritesManager> instance;
-
+// What a copy of SpritesManager carries.
+struct SpritesManagerSettings {
     engine::ObjectRef arsenal;          // arsenal panel template (layout)
     engine::ObjectRef compoundWeapons;  // new-weapon panel template (layout)
     engine::Ref<KTXMove> ktx;           // the airdrop box on the field
     bool isTest = false;                // test start: no level scene is loaded
     float ktxTime = 180.0f;
+};
+
+// What SpritesManager gathers while it runs; a copy starts from these values.
+struct SpritesManagerState {
     engine::ObjectRef store;  // the open store panel
+};
+
+// SpritesManager's own run-time bookkeeping; a copy starts from these values.
+struct SpritesManagerOwnState {
+    bool started_ = false;
+    bool offlineChecked_ = false;
+    std::vector<std::pair<std::string, engine::ObjectRef>> openPanels_;
+    std::set<std::string> reportedMissing_;
+};
+
+class SpritesManager : public engine::Component,
+                       public SpritesManagerSettings,
+                       public engine::FreshOnCopy<SpritesManagerState>,
+                       private engine::FreshOnCopy<SpritesManagerOwnState> {
+  public:
+    // The single manager; empty before it is created and after it is destroyed.
+    static engine::Ref<SpritesManager> instance;
 
     SpritesManager() = default;
-    SpritesManager(const SpritesManager& other);
 
     void Awake() override;
     void OnEnable() override;
@@ -71,16 +89,14 @@ class SpritesManager : public engine::Component {
     std::vector<std::string> OpenPanels() const;
 
   private:
+    // Not the engine's own start flag.
+    using engine::FreshOnCopy<SpritesManagerOwnState>::started_;
+
     // Copies the template under the manager; null (after one error-log line per path) when the
     // template does not exist yet.
     engine::GameObject* OpenPanel(const std::string& path);
     engine::GameObject* OpenPanel(const engine::ObjectRef& templ, const std::string& label);
     engine::GameObject* Show(const engine::GameObject& templ, const std::string& label);
-
-    bool started_ = false;
-    bool offlineChecked_ = false;
-    std::vector<std::pair<std::string, engine::ObjectRef>> openPanels_;
-    std::set<std::string> reportedMissing_;
 };
 
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 #pragma once
 // The statistics panel ("UI/Statistics"): one row per figure, refreshed while it is open.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 
 #include <string>
@@ -16,17 +17,25 @@ namespace vantrel {
 
 struct StatsSnapshot;
 
-class StatisticsSprite : public engine::Component {
-  public:
-    static constexpr float kRefreshSec = 1.0f;  // unscaled
-
+// What a copy of StatisticsSprite carries.
+struct StatisticsSpriteSettings {
     // The value labels, in the order of Rows().
     std::vector<engine::Ref<engine::ui::Text>> values;
     engine::Ref<engine::ui::Button> closeButton;
+};
+
+// StatisticsSprite's own run-time bookkeeping; a copy starts from these values.
+struct StatisticsSpriteOwnState {
+    float sinceSec_ = 0.0f;
+};
+
+class StatisticsSprite : public engine::Component,
+                         public StatisticsSpriteSettings,
+                         private engine::FreshOnCopy<StatisticsSpriteOwnState> {
+  public:
+    static constexpr float kRefreshSec = 1.0f;  // unscaled
 
     StatisticsSprite() = default;
-    StatisticsSprite(const StatisticsSprite& other)
-        : Component(other), values(other.values), closeButton(other.closeButton) {}
 
     // Each row's caption and value as shown.
     static std::vector<std::pair<std::string, std::string>> Rows(const StatsSnapshot& s);
@@ -39,7 +48,6 @@ class StatisticsSprite : public engine::Component {
 
   private:
     void Show();
-    float sinceSec_ = 0.0f;
 };
 
 }  // namespace vantrel

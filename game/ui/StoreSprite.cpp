@@ -23,16 +23,6 @@ std::string StoreGiftCountText(int count) {
     return std::to_string(count) + "/" + std::to_string(StoreSprite::kAdvertsForGift);
 }
 
-StoreSprite::StoreSprite(const StoreSprite& other)
-    : engine::Component(other),
-      free(other.free),
-      num(other.num),
-      free2(other.free2),
-      ads(other.ads),
-      ads2(other.ads2),
-      closeButton(other.closeButton),
-      bg(other.bg) {}
-
 void StoreSprite::Awake() {
     using storepanels::Wire;
     const engine::Ref<StoreSprite> self(this);

@@ -16,13 +16,8 @@ class Text;
 
 namespace vantrel {
 
-class StoreSprite : public engine::Component {
-  public:
-    static constexpr int kFreeZS = 3;
-    static constexpr int kAdvertZS = 3;
-    static constexpr int kThreeAdvertZS = 11;
-    static constexpr int kAdvertsForGift = 3;
-
+// What a copy of StoreSprite carries.
+struct StoreSpriteSettings {
     engine::ObjectRef free;                // one-time gift button
     engine::Ref<engine::ui::Text> num;     // adverts watched towards the gift, "{n}/3"
     engine::ObjectRef free2;               // claim button of the three-advert gift
@@ -30,9 +25,16 @@ class StoreSprite : public engine::Component {
     engine::Ref<engine::ui::Button> ads2;  // "StoreFree2" advert button
     engine::Ref<engine::ui::Button> closeButton;
     engine::ObjectRef bg;  // the body that pops in
+};
+
+class StoreSprite : public engine::Component, public StoreSpriteSettings {
+  public:
+    static constexpr int kFreeZS = 3;
+    static constexpr int kAdvertZS = 3;
+    static constexpr int kThreeAdvertZS = 11;
+    static constexpr int kAdvertsForGift = 3;
 
     StoreSprite() = default;
-    StoreSprite(const StoreSprite& other);
 
     void Awake() override;
     void Start() override;

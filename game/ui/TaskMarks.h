@@ -29,13 +29,15 @@ class TaskProgress : public engine::Component {
     void LateUpdate() override;
 };
 
-// On the TASKS button: shows `badge` while a reward waits, checked twice a second.
-class TaskBadge : public engine::Component {
-  public:
+// What a copy of TaskBadge carries.
+struct TaskBadgeSettings {
     engine::ObjectRef badge;
+};
 
+// On the TASKS button: shows `badge` while a reward waits, checked twice a second.
+class TaskBadge : public engine::Component, public TaskBadgeSettings {
+  public:
     TaskBadge() = default;
-    TaskBadge(const TaskBadge& other) : engine::Component(other), badge(other.badge) {}
     void Start() override;
     void Check();
 };

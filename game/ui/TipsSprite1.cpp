@@ -9,9 +9,6 @@
 
 namespace vantrel {
 
-TipsSprite1::TipsSprite1(const TipsSprite1& other)
-    : engine::Component(other), title(other.title), icon(other.icon), num(other.num) {}
-
 void TipsSprite1::Awake() {
     SpritesAtlas = world().resources().Load<engine::ui::SpriteAtlas>("Sprites");
 }

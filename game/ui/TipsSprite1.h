@@ -2,6 +2,7 @@
 // A short reward tip: a title, an icon from the "Sprites" atlas and a line of text; it goes
 // away by itself 3 s after it is shown.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 
 #include <memory>
@@ -15,15 +16,23 @@ class SpriteAtlas;
 
 namespace vantrel {
 
-class TipsSprite1 : public engine::Component {
-  public:
+// What a copy of TipsSprite1 carries.
+struct TipsSprite1Settings {
     engine::Ref<engine::ui::Text> title;
     engine::Ref<engine::ui::Image> icon;
     engine::Ref<engine::ui::Text> num;
-    std::shared_ptr<engine::ui::SpriteAtlas> SpritesAtlas;
+};
 
+// What TipsSprite1 gathers while it runs; a copy starts from these values.
+struct TipsSprite1State {
+    std::shared_ptr<engine::ui::SpriteAtlas> SpritesAtlas;
+};
+
+class TipsSprite1 : public engine::Component,
+                    public TipsSprite1Settings,
+                    public engine::FreshOnCopy<TipsSprite1State> {
+  public:
     TipsSprite1() = default;
-    TipsSprite1(const TipsSprite1& other);
 
     void Awake() override;
     void Show(const std::string& titleText, const std::string& spriteName,

@@ -18,14 +18,6 @@
 
 namespace vantrel {
 
-UnlockPlayerSprite::UnlockPlayerSprite(const UnlockPlayerSprite& other)
-    : engine::Component(other),
-      buy(other.buy),
-      closeButton(other.closeButton),
-      bg(other.bg),
-      pos(other.pos),
-      isUnlock(other.isUnlock) {}
-
 int UnlockPlayerSprite::Price(int position) {
     return BoardLayout::Current().PriceOfNumber(position);
 }

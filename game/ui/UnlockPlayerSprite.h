@@ -9,16 +9,18 @@ class Button;
 
 namespace vantrel {
 
-class UnlockPlayerSprite : public engine::Component {
-  public:
+// What a copy of UnlockPlayerSprite carries.
+struct UnlockPlayerSpriteSettings {
     engine::ObjectRef buy;  // diamond button with the price in its child "num"
     engine::Ref<engine::ui::Button> closeButton;
     engine::ObjectRef bg;  // the body that pops in
     int pos = 0;           // slot number, from InitData
     bool isUnlock = false;
+};
 
+class UnlockPlayerSprite : public engine::Component, public UnlockPlayerSpriteSettings {
+  public:
     UnlockPlayerSprite() = default;
-    UnlockPlayerSprite(const UnlockPlayerSprite& other);
 
     void Awake() override;
     void Start() override;

@@ -11,6 +11,7 @@
 #include "game/core/GoldCount.h"
 #include "game/data/GameAllData.h"
 #include "game/data/Prefs.h"
+#include "game/data/WeaponGold.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/GameSprite.h"
 #include "game/ui/SpritesManager.h"
@@ -59,8 +60,7 @@ class GameWorld {
 
     static GoldCount StoredPrice(int lv) { return GoldCount(Prefs::GetWeaponGold(lv)); }
     static GoldCount BasePrice(int lv) {
-        const ZuanShiGouMai& row = GameAllData::Instance().GetZuanShiGouMaiData().at(lv);
-        return GoldCount(static_cast<float>(row.JinBiGouMai), row.GouMaiDanWei);
+        return vantrel::BasePrice(GameAllData::Instance().GetZuanShiGouMaiData().at(lv));
     }
 
     engine::World world;

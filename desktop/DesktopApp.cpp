@@ -18,6 +18,7 @@
 #include "engine/ui/Toast.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -353,10 +354,16 @@ int DesktopApp::Run(World& world) {
         SDL_GL_SwapWindow(app.window);
         if (firstFrame) {
             firstFrame = false;
-            log::Dev().info("first frame {:.0f} ms after the start",
-                            std::chrono::duration<double, std::milli>(
-                                std::chrono::steady_clock::now() - options_.startedAt)
-                                .count());
+            // The game thread's own CPU time too: on a busy machine the wall time holds waits.
+            timespec cpu{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+            log::Dev().info(
+                "first frame {:.0f} ms after the start ({:.0f} ms of the game "
+                "thread's CPU)",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                          options_.startedAt)
+                    .count(),
+                static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) * 1e-6);
         }
 
         app.FollowPlayerSettings();

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,12 +37,12 @@ MixerAudioBackend::MixerAudioBackend(MixerOptions options)
         return;
     }
     Uint16 format = 0;
-    Mix_QuerySpec(&deviceRate_, &format, &deviceChannels_);
-    deviceFormat_ = format;
+    Mix_QuerySpec(&device_.rate, &format, &device_.channels);
+    device_.format = format;
     channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
     open_ = true;
-    log::Dev().info("sound: {} Hz, {} channels, driver {}, volume {:.2f}", deviceRate_,
-                    deviceChannels_, SDL_GetCurrentAudioDriver(), master_);
+    log::Dev().info("sound: {} Hz, {} channels, driver {}, volume {:.2f}", device_.rate,
+                    device_.channels, SDL_GetCurrentAudioDriver(), master_);
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
@@ -51,6 +52,8 @@ MixerAudioBackend::~MixerAudioBackend() {
 void MixerAudioBackend::Close() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    for (auto& [name, pending] : preparing_) SDL_free(pending.get().buffer);
+    preparing_.clear();
     for (auto& [name, cached] : chunks_)
         if (cached.chunk) Mix_FreeChunk(cached.chunk);
     chunks_.clear();
@@ -71,8 +74,66 @@ void MixerAudioBackend::ApplyVolume(const Voice& v) const {
     if (v.channel >= 0) Mix_Volume(v.channel, MixerVolume(v.volume * master_));
 }
 
+MixerAudioBackend::Converted MixerAudioBackend::Convert(const AudioClip& clip,
+                                                        DeviceFormat device) {
+    Converted out;
+    const std::vector<int16_t>& samples = clip.Samples();
+    out.sampleCount = samples.size();
+    if (clip.sampleRate <= 0 || clip.channels <= 0) {
+        out.error = fmt::format("{} samples without a rate ({}) or channels ({})", samples.size(),
+                                clip.sampleRate, clip.channels);
+        return out;
+    }
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
+                           device.format, static_cast<Uint8>(device.channels), device.rate);
+    if (!stream) {
+        out.error = std::string("cannot convert (") + SDL_GetError() + ")";
+        return out;
+    }
+    SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(int16_t)));
+    SDL_AudioStreamFlush(stream);
+    const int bytes = SDL_AudioStreamAvailable(stream);
+    out.buffer = static_cast<uint8_t*>(SDL_malloc(static_cast<size_t>(std::max(bytes, 1))));
+    out.bytes = static_cast<uint32_t>(std::max(SDL_AudioStreamGet(stream, out.buffer, bytes), 0));
+    SDL_FreeAudioStream(stream);
+    return out;
+}
+
+MixerAudioBackend::CachedChunk MixerAudioBackend::Install(const std::string& key,
+                                                          Converted converted) {
+    if (!converted.buffer) {
+        log::Error().error("sound '{}': {}", key, converted.error);
+        return {nullptr, converted.sampleCount};
+    }
+    // Freed by Mix_FreeChunk, which releases `abuf` with SDL_free when `allocated` is set.
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    chunk->allocated = 1;
+    chunk->abuf = converted.buffer;
+    chunk->alen = converted.bytes;
+    chunk->volume = MIX_MAX_VOLUME;
+    return {chunk, converted.sampleCount};
+}
+
+void MixerAudioBackend::Prepare(std::shared_ptr<const AudioClip> clip) {
+    if (!open_ || !clip || (clip->samples.empty() && !clip->synthesised)) return;
+    const std::string key = clip->name.empty() ? clip->file.string() : clip->name;
+    if (chunks_.count(key) || preparing_.count(key)) return;
+    // The clip is not touched on the game thread until Play has taken the result.
+    preparing_[key] = std::async(std::launch::async, [clip = std::move(clip), device = device_] {
+        return Convert(*clip, device);
+    });
+}
+
 Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
     const std::string key = clip.name.empty() ? clip.file.string() : clip.name;
+    if (auto pending = preparing_.find(key); pending != preparing_.end()) {
+        Converted converted = pending->second.get();
+        preparing_.erase(pending);
+        if (auto old = chunks_.find(key); old != chunks_.end() && old->second.chunk)
+            Mix_FreeChunk(old->second.chunk);
+        chunks_[key] = Install(key, std::move(converted));
+    }
     const std::vector<int16_t>& samples = clip.Samples();
     auto it = chunks_.find(key);
     if (it != chunks_.end() && it->second.sampleCount == samples.size()) return it->second.chunk;
@@ -81,32 +142,7 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
     cached = {nullptr, samples.size()};
 
     if (!samples.empty()) {
-        if (clip.sampleRate <= 0 || clip.channels <= 0) {
-            log::Error().error("sound '{}': {} samples without a rate ({}) or channels ({})", key,
-                               samples.size(), clip.sampleRate, clip.channels);
-            return nullptr;
-        }
-        SDL_AudioStream* stream =
-            SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
-                               deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceRate_);
-        if (!stream) {
-            log::Error().error("sound '{}': cannot convert ({})", key, SDL_GetError());
-            return nullptr;
-        }
-        SDL_AudioStreamPut(stream, samples.data(),
-                           static_cast<int>(samples.size() * sizeof(int16_t)));
-        SDL_AudioStreamFlush(stream);
-        const int bytes = SDL_AudioStreamAvailable(stream);
-        auto* buffer = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(std::max(bytes, 1))));
-        const int got = SDL_AudioStreamGet(stream, buffer, bytes);
-        SDL_FreeAudioStream(stream);
-        // Freed by Mix_FreeChunk, which releases `abuf` with SDL_free when `allocated` is set.
-        auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-        chunk->allocated = 1;
-        chunk->abuf = buffer;
-        chunk->alen = static_cast<Uint32>(std::max(got, 0));
-        chunk->volume = MIX_MAX_VOLUME;
-        cached.chunk = chunk;
+        cached = Install(key, Convert(clip, device_));
     } else if (!clip.file.empty()) {
         cached.chunk = Mix_LoadWAV(clip.file.c_str());
         if (!cached.chunk)

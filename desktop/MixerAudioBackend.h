@@ -5,7 +5,9 @@
 // run out their clip's length unheard, as in a headless world.
 #include "engine/audio/Audio.h"
 
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,7 +41,9 @@ class MixerAudioBackend : public AudioBackend {
     void SetVolume(uint64_t voice, float volume) override;
     bool IsPlaying(uint64_t voice) const override;
     void Update(double unscaledTime) override;
-    bool playsSamples() const override { return open_; }
+    // Converts the clip's samples to the device's format on a worker thread; the first Play
+    // takes the result.
+    void Prepare(std::shared_ptr<const AudioClip> clip) override;
 
   private:
     struct Voice {
@@ -51,6 +55,19 @@ class MixerAudioBackend : public AudioBackend {
         Mix_Chunk* chunk = nullptr;  // null: the clip could not be converted (said once)
         size_t sampleCount = 0;      // a clip refilled under the same name is converted again
     };
+    struct Converted {
+        uint8_t* buffer = nullptr;  // SDL_malloc'd, device format; null with `error`
+        uint32_t bytes = 0;
+        size_t sampleCount = 0;
+        std::string error;
+    };
+    struct DeviceFormat {
+        int rate = 0, channels = 0;
+        unsigned short format = 0;
+    };
+    // Reads the clip's samples: runs on a worker for Prepare.
+    static Converted Convert(const AudioClip& clip, DeviceFormat device);
+    CachedChunk Install(const std::string& key, Converted converted);
 
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     int FreeChannel();
@@ -59,9 +76,9 @@ class MixerAudioBackend : public AudioBackend {
     bool open_ = false;
     bool ownsSubsystem_ = false;
     float master_ = 1.0f;
-    int deviceRate_ = 0, deviceChannels_ = 0;
-    unsigned short deviceFormat_ = 0;
+    DeviceFormat device_;
     std::map<std::string, CachedChunk> chunks_;
+    std::map<std::string, std::future<Converted>> preparing_;
     std::unordered_map<uint64_t, Voice> voices_;
     std::vector<uint64_t> channelOwner_;  // the voice each channel last played
     uint64_t nextVoice_ = 0;

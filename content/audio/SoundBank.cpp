@@ -143,10 +143,9 @@ const std::vector<std::string>& SoundNames() {
 
 void RegisterSounds(engine::World& world) {
     engine::Resources& res = world.resources();
-    // A backend that plays the samples gets them made while the window opens; a silent one
-    // (headless, tests) never has them made.
+    // A backend that plays samples makes them while the window opens; a silent one (headless,
+    // tests) never has them made.
     engine::AudioSystem* audio = world.GetSystem<engine::AudioSystem>();
-    const bool ahead = audio && audio->backend().playsSamples();
     for (Recipe& recipe : Recipes()) {
         auto clip = std::make_shared<engine::AudioClip>();
         clip->name = recipe.name;
@@ -155,7 +154,7 @@ void RegisterSounds(engine::World& world) {
         clip->length = static_cast<float>(ClipSamples(recipe)) / kRate;
         clip->synthesised = std::make_shared<engine::LazySamples>(
             [r = std::move(recipe)] { return Synthesise(r); });
-        if (ahead) clip->synthesised->StartInBackground();
+        if (audio) audio->backend().Prepare(clip);
         const std::string path = "Audio/" + clip->name;
         res.Register<engine::AudioClip>(path, std::move(clip));
     }

@@ -44,8 +44,9 @@ class AudioBackend {
     virtual bool IsPlaying(uint64_t voice) const = 0;
     // Once per frame with the unscaled clock.
     virtual void Update(double /*unscaledTime*/) {}
-    // True when it plays the clips' samples: synthesised clips are then worth making ahead.
-    virtual bool playsSamples() const { return false; }
+    // A clip that will be played (the content's sounds, as they are registered): a backend that
+    // plays samples may make and convert them ahead, off the game thread.
+    virtual void Prepare(std::shared_ptr<const AudioClip> /*clip*/) {}
 };
 
 // Plays nothing; keeps a record of the sounds played and ends voices after their clip's

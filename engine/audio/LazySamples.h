@@ -1,11 +1,10 @@
 #pragma once
 // Samples made by code instead of read from a file (synthesised sounds). They are made on first
-// need, so a silent backend never pays for them, or ahead of it on a worker thread while the
-// game starts up. The maker runs off the game thread: it must not touch the world. Everything
-// else is called from the game thread.
+// need, so a silent backend never pays for them. A backend may ask for them on a worker thread
+// (AudioBackend::Prepare) as long as nothing else asks until that worker is done: the maker must
+// not touch the world.
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <optional>
 #include <vector>
 
@@ -18,14 +17,11 @@ class LazySamples {
     LazySamples(const LazySamples&) = delete;
     LazySamples& operator=(const LazySamples&) = delete;
 
-    // Starts making them on a worker thread, unless they are made or being made.
-    void StartInBackground();
-    // The samples: waits for the worker, or makes them here.
+    // The samples, made now on the first call.
     const std::vector<int16_t>& Get();
 
   private:
     Maker make_;
-    std::future<std::vector<int16_t>> pending_;
     std::optional<std::vector<int16_t>> made_;
 };
 

@@ -10,10 +10,13 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace engine::desktop {
 namespace {
@@ -84,15 +87,53 @@ TEST(MixerAudioBackend, ManyOverlappingOneShotsAllStart) {
 }
 
 TEST(MixerAudioBackend, AClipThatCannotBeConvertedIsReportedOnceAndNotPlayed) {
-    MixerAudioBackend mixer(Dummy());
-    ASSERT_TRUE(mixer.audible());
-    AudioClip broken = Tone("hit", 0.1f);
-    broken.sampleRate = 0;
-    log::Capture capture;
-    EXPECT_EQ(mixer.Play(broken, 1.0f, false), 0u);
-    EXPECT_EQ(mixer.Play(broken, 1.0f, false), 0u);
-    ASSERT_EQ(capture.ErrorLines().size(), 1u);
-    EXPECT_TRUE(capture.HasError("hit"));
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared);
+        MixerAudioBackend mixer(Dummy());
+        ASSERT_TRUE(mixer.audible());
+        auto broken = std::make_shared<AudioClip>(Tone("hit", 0.1f));
+        broken->sampleRate = 0;
+        log::Capture capture;
+        if (prepared) mixer.Prepare(broken);
+        EXPECT_EQ(mixer.Play(*broken, 1.0f, false), 0u);
+        EXPECT_EQ(mixer.Play(*broken, 1.0f, false), 0u);
+        ASSERT_EQ(capture.ErrorLines().size(), 1u);
+        EXPECT_TRUE(capture.HasError("hit"));
+    }
+}
+
+// A synthesised clip handed over ahead is made and converted once, off the game thread, and
+// plays as one converted on the spot does; a silent mixer never has it made.
+TEST(MixerAudioBackend, APreparedSynthesisedClipIsMadeOnceAndPlays) {
+    struct Case {
+        const char* driver;
+        bool prepare;
+    };
+    for (const Case c : {Case{"dummy", true}, Case{"dummy", false}, Case{"no-such-driver", true}}) {
+        SCOPED_TRACE(std::string(c.driver) + (c.prepare ? " prepared" : ""));
+        MixerOptions options;
+        options.driver = c.driver;
+        MixerAudioBackend mixer(options);
+        std::atomic<int> made{0};
+        auto clip = std::make_shared<AudioClip>(Tone("bgm", 0.3f));
+        const std::vector<int16_t> samples = clip->samples;
+        clip->samples.clear();
+        clip->synthesised = std::make_shared<LazySamples>([&made, samples] {
+            ++made;
+            return samples;
+        });
+        if (c.prepare) mixer.Prepare(clip);
+        if (!mixer.audible()) {
+            EXPECT_EQ(made.load(), 0);
+            continue;
+        }
+        const uint64_t voice = mixer.Play(*clip, 1.0f, true);
+        ASSERT_NE(voice, 0u);
+        EXPECT_TRUE(mixer.IsPlaying(voice));
+        mixer.Prepare(clip);  // converted already: nothing more to do
+        EXPECT_NE(mixer.Play(*clip, 1.0f, false), 0u);
+        EXPECT_EQ(made.load(), 1);
+    }
 }
 
 TEST(MixerAudioBackend, WithoutADeviceItIsSilentSaysSoOnceAndVoicesRunTheirLength) {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <vector>
 
 using namespace engine;
@@ -36,46 +35,36 @@ class AudioTest : public ::testing::Test {
     RecordingAudioBackend* recorder = nullptr;
 };
 
-// A synthesised clip is made once: not before anything asks for its samples, then on the
-// first ask (in place, or ahead on a worker thread), never again.
-TEST(SynthesisedClip, IsMadeOnceOnFirstNeedOrAheadOnAWorker) {
-    for (const bool ahead : {false, true}) {
-        SCOPED_TRACE(ahead);
-        std::atomic<int> made{0};
-        AudioClip clip;
-        clip.synthesised = std::make_shared<LazySamples>([&made] {
-            ++made;
-            return std::vector<int16_t>{1, -2, 3};
-        });
-        if (ahead) {
-            clip.synthesised->StartInBackground();
-            clip.synthesised->StartInBackground();  // already under way
-        }
-        if (!ahead) {
-            EXPECT_EQ(made.load(), 0);
-        }
-        EXPECT_EQ(clip.Samples(), (std::vector<int16_t>{1, -2, 3}));
-        clip.synthesised->StartInBackground();  // made: nothing more to do
-        EXPECT_EQ(clip.Samples().size(), 3u);
-        EXPECT_EQ(made.load(), 1);
-    }
+// A synthesised clip is made once: not before anything asks for its samples, then on the first
+// ask, never again.
+TEST(SynthesisedClip, IsMadeOnceOnFirstNeed) {
+    int made = 0;
+    AudioClip clip;
+    clip.synthesised = std::make_shared<LazySamples>([&made] {
+        ++made;
+        return std::vector<int16_t>{1, -2, 3};
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(clip.Samples(), (std::vector<int16_t>{1, -2, 3}));
+    EXPECT_EQ(clip.Samples().size(), 3u);
+    EXPECT_EQ(made, 1);
 }
 
 TEST(SynthesisedClip, ARecordingBackendNeverAsksForSamples) {
     World world;
-    std::atomic<int> made{0};
+    int made = 0;
     auto clip = Clip("bgm", 2.0f);
     clip->synthesised = std::make_shared<LazySamples>([&made] {
         ++made;
         return std::vector<int16_t>(10, 0);
     });
-    EXPECT_FALSE(AudioSystem::Of(world).backend().playsSamples());
+    AudioSystem::Of(world).backend().Prepare(clip);
     auto* source = world.CreateObject("music")->AddComponent<AudioSource>();
     source->clip = clip;
     source->Play();
     world.Step(0.1f);
     EXPECT_TRUE(source->isPlaying());
-    EXPECT_EQ(made.load(), 0);
+    EXPECT_EQ(made, 0);
 }
 
 TEST_F(AudioTest, OneShotsOverlapAndAreRecordedWithVolumeAndTime) {

@@ -35,14 +35,21 @@ engine::Routine Bullet::Countdown(PoolLease lease, float lifeTime) {
     ReturnToPool(lease);
 }
 
-void Bullet::SpawnHitEffect(const engine::GameObject& effectTemplate, glm::vec3 point,
-                            glm::vec3 normal) {
+engine::GameObject* Bullet::PlaceEffect(const engine::GameObject& effectTemplate,
+                                        glm::vec3 position, glm::vec3 facing) {
     engine::GameObject* effect = ObjectPool::Instance().Spawn(effectTemplate);
     engine::Transform& t = effect->transform();
-    t.SetPosition(point + normal * Offset);
+    t.SetPosition(position);
     t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    t.LookAt(UseFirePointRotation ? transform().position() : point + normal);
+    t.LookAt(UseFirePointRotation ? transform().position() : facing);
     if (!UseWorldSpacePosition) t.SetParent(&gameObject());
+    return effect;
+}
+
+void Bullet::SpawnHitEffect(const engine::GameObject& effectTemplate, glm::vec3 point,
+                            glm::vec3 normal) {
+    engine::GameObject* effect =
+        PlaceEffect(effectTemplate, point + normal * Offset, point + normal);
     const PoolLease lease = LeaseOf(*effect);
     CoroutineManager::Instance().Invoke([lease] { ReturnToPool(lease); }, DestroyTimeDelay);
 }

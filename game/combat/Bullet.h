@@ -65,6 +65,10 @@ class Bullet : public engine::Component,
     // How hard a splash throws the monsters it kills.
     static constexpr float kExplosionForce = 8000.0f;
     static engine::Routine Countdown(PoolLease lease, float lifeTime);
+    // A pooled copy of the effect at position, facing `facing` (or the muzzle, with
+    // UseFirePointRotation), under this shot unless UseWorldSpacePosition.
+    engine::GameObject* PlaceEffect(const engine::GameObject& effectTemplate, glm::vec3 position,
+                                    glm::vec3 facing);
     // Every monster collider within radius of centre takes damage; killed ones are thrown
     // when throwDead.
     void Splash(glm::vec3 centre, float radius, bool throwDead);

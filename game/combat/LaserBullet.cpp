@@ -5,7 +5,6 @@
 #include "engine/core/Transform.h"
 #include "engine/lines/LineRenderer.h"
 #include "game/core/GameLayer.h"
-#include "game/core/ObjectPool.h"
 #include "game/monsters/MonsterBase.h"
 
 #include <algorithm>
@@ -62,12 +61,8 @@ void LaserBullet::Damage() {
         for (const engine::ObjectRef& ref : EffectsOnCollision) {
             const engine::GameObject* prefab = ref.Get();
             if (!prefab) continue;
-            engine::GameObject* effect = ObjectPool::Instance().Spawn(*prefab);
-            engine::Transform& t = effect->transform();
-            t.SetPosition(hit.point + hit.normal * Offset);
-            t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-            t.LookAt(UseFirePointRotation ? transform().position() : hit.point + hit.normal);
-            if (!UseWorldSpacePosition) t.SetParent(&gameObject());
+            engine::GameObject* effect =
+                PlaceEffect(*prefab, hit.point + hit.normal * Offset, hit.point + hit.normal);
             DelayedReturn(effect->ref(), DestroyTimeDelay);
         }
     }

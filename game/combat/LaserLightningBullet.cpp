@@ -53,12 +53,8 @@ void LaserLightningBullet::Damage(engine::GameObject& target) {
     for (const engine::ObjectRef& ref : EffectsOnCollision) {
         const engine::GameObject* prefab = ref.Get();
         if (!prefab) continue;
-        engine::GameObject* effect = ObjectPool::Instance().Spawn(*prefab);
-        engine::Transform& t = effect->transform();
-        t.SetPosition(target.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
-        t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        t.LookAt(UseFirePointRotation ? transform().position() : target.transform().position());
-        if (!UseWorldSpacePosition) t.SetParent(&gameObject());
+        const glm::vec3 at = target.transform().position();
+        engine::GameObject* effect = PlaceEffect(*prefab, at + glm::vec3(0.0f, 1.0f, 0.0f), at);
         DelayedReturn(effect->ref(), DestroyTimeDelay);
     }
 }

@@ -9,12 +9,6 @@
 
 namespace engine {
 
-Animator::Animator(const Animator& other)
-    : Component(other),
-      states_(other.states_),
-      transitions_(other.transitions_),
-      speed_(other.speed_) {}
-
 Animator::State& Animator::AddState(std::string name, float duration, bool loop, std::string next) {
     if (const int i = IndexOf(name); i >= 0) {
         log::Error().error("Animator on '{}': state '{}' added twice", gameObject().name(), name);

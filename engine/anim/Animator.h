@@ -4,6 +4,7 @@
 // at its end ("TiaoYueOver"), which components on the same object bind to a function.
 // Time runs on the world's scaled clock, times the animator's speed (0 pauses it).
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 
 #include <functional>
 #include <string>
@@ -11,10 +12,8 @@
 
 namespace engine {
 
-class Animator : public Component {
-  public:
-    static constexpr const char* kAnyState = "*";
-
+// What a copy of an Animator carries: its states and transitions, and its speed.
+struct AnimatorOwnSettings {
     struct State {
         std::string name;
         float duration = 1.0f;
@@ -22,10 +21,37 @@ class Animator : public Component {
         std::string next;      // entered when a non-looping state ends; empty: hold the end
         std::string endEvent;  // method called when a non-looping state ends
     };
+    struct Transition {
+        std::string from, trigger, to;
+    };
+    std::vector<State> states_;
+    std::vector<Transition> transitions_;
+    float speed_ = 1.0f;
+};
 
+// Where an Animator is in its states; a copy starts from the default state. Bound methods
+// belong to the original's components, so a copy starts without them too.
+struct AnimatorOwnState {
+    struct Binding {
+        std::string method;
+        Ref<Component> receiver;
+        std::function<void()> fn;
+    };
+    std::vector<Binding> bindings_;
+    int current_ = -1;
+    float time_ = 0.0f;
+    float loopsDone_ = 0.0f;
+    bool ended_ = false;
+};
+
+class Animator : public Component,
+                 private AnimatorOwnSettings,
+                 private FreshOnCopy<AnimatorOwnState> {
+  public:
+    static constexpr const char* kAnyState = "*";
+
+    using State = AnimatorOwnSettings::State;
     Animator() = default;
-    // Copies the states and transitions; bound methods belong to the original's components.
-    Animator(const Animator& other);
 
     // The first state added is the default state, entered when the animator wakes.
     State& AddState(std::string name, float duration, bool loop = false, std::string next = {});
@@ -54,26 +80,9 @@ class Animator : public Component {
     void Update() override;
 
   private:
-    struct Transition {
-        std::string from, trigger, to;
-    };
-    struct Binding {
-        std::string method;
-        Ref<Component> receiver;
-        std::function<void()> fn;
-    };
     int IndexOf(const std::string& name) const;
     void Enter(int index);
     void CallMethod(const std::string& method);
-
-    std::vector<State> states_;
-    std::vector<Transition> transitions_;
-    std::vector<Binding> bindings_;
-    int current_ = -1;
-    float time_ = 0.0f;
-    float loopsDone_ = 0.0f;
-    bool ended_ = false;
-    float speed_ = 1.0f;
 };
 
 }  // namespace engine

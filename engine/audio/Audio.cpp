@@ -68,13 +68,6 @@ void AudioSystem::BeginFrame() {
 
 // ---- source
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other),
-      clip(other.clip),
-      loop(other.loop),
-      playOnAwake(other.playOnAwake),
-      volume_(other.volume_) {}
-
 AudioBackend* AudioSource::Backend() const {
     return &AudioSystem::Of(world()).backend();
 }

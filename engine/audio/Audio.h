@@ -4,6 +4,7 @@
 // was played, so tests can see every sound.
 #include "engine/audio/LazySamples.h"
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/World.h"
 
 #include <cstdint>
@@ -109,16 +110,32 @@ class AudioSystem : public WorldSystem {
     std::unique_ptr<AudioBackend> backend_;
 };
 
-// A sound source on an object: its own clip (Play, looping if set) and any number of
-// overlapping one-shots. Sounds stop when the source is disabled or destroyed.
-class AudioSource : public Component {
-  public:
-    AudioSource() = default;
-    AudioSource(const AudioSource& other);
-
+// What a copy of AudioSource carries.
+struct AudioSourceSettings {
     std::shared_ptr<AudioClip> clip;
     bool loop = false;
     bool playOnAwake = false;
+};
+
+// What a copy of AudioSource carries, for its own use.
+struct AudioSourceOwnSettings {
+    float volume_ = 1.0f;
+};
+
+// AudioSource's own run-time bookkeeping; a copy starts from these values.
+struct AudioSourceOwnState {
+    uint64_t main_ = 0;
+    std::vector<std::pair<uint64_t, float>> shots_;  // voice, volume scale
+};
+
+// A sound source on an object: its own clip (Play, looping if set) and any number of
+// overlapping one-shots. Sounds stop when the source is disabled or destroyed.
+class AudioSource : public Component,
+                    public AudioSourceSettings,
+                    private AudioSourceOwnSettings,
+                    private engine::FreshOnCopy<AudioSourceOwnState> {
+  public:
+    AudioSource() = default;
 
     float volume() const { return volume_; }
     void SetVolume(float volume);  // 0..1; applies to what is playing too
@@ -134,10 +151,6 @@ class AudioSource : public Component {
   private:
     AudioBackend* Backend() const;
     void Prune();
-
-    float volume_ = 1.0f;
-    uint64_t main_ = 0;
-    std::vector<std::pair<uint64_t, float>> shots_;  // voice, volume scale
 };
 
 }  // namespace engine

@@ -23,9 +23,7 @@ struct FreshOnCopy : State {
 
     FreshOnCopy() = default;
     FreshOnCopy(const FreshOnCopy&) : State() {}
-    FreshOnCopy& operator=(const FreshOnCopy&)
-        requires std::is_move_assignable_v<State>
-    {
+    FreshOnCopy& operator=(const FreshOnCopy&) requires std::is_move_assignable_v<State> {
         State::operator=(State());
         return *this;
     }

@@ -5,6 +5,7 @@
 // oldest to startWidth at the object. The trail is cleared when the object is deactivated
 // (pooled projectiles must not draw a streak from their last life).
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -18,21 +19,8 @@ struct TrailPoint {
     double time = 0.0;  // scaled world time when recorded
 };
 
-class TrailRenderer : public Component {
-  public:
-    TrailRenderer() = default;
-    // The copy starts without history.
-    TrailRenderer(const TrailRenderer& other)
-        : Component(other),
-          emitting(other.emitting),
-          time(other.time),
-          startWidth(other.startWidth),
-          endWidth(other.endWidth),
-          widthMultiplier(other.widthMultiplier),
-          startColor(other.startColor),
-          endColor(other.endColor),
-          minVertexDistance(other.minVertexDistance) {}
-
+// What a copy of TrailRenderer carries.
+struct TrailRendererSettings {
     bool emitting = true;
     float time = 0.5f;  // seconds a point lives
     float startWidth = 1.0f;
@@ -41,6 +29,22 @@ class TrailRenderer : public Component {
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float minVertexDistance = 0.1f;
+};
+
+// TrailRenderer's own run-time bookkeeping; a copy starts from these values.
+struct TrailRendererOwnState {
+    std::deque<TrailPoint> points_;
+};
+
+class TrailRenderer : public Component,
+                      public TrailRendererSettings,
+                      private engine::FreshOnCopy<TrailRendererOwnState> {
+  public:
+    // Seconds a point lives, not Component::time().
+    using TrailRendererSettings::time;
+
+    TrailRenderer() = default;
+    // The copy starts without history.
 
     const std::deque<TrailPoint>& points() const { return points_; }
     void Clear() { points_.clear(); }
@@ -49,7 +53,6 @@ class TrailRenderer : public Component {
     void OnDisable() override { Clear(); }
 
   private:
-    std::deque<TrailPoint> points_;
 };
 
 }  // namespace engine

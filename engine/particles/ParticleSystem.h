@@ -5,6 +5,7 @@
 // OnParticleCollision(other) once per touched object and fetch that object's events with
 // GetCollisionEvents. A copied system copies its settings and starts with no particles.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/World.h"
 #include "engine/physics/Layers.h"
 
@@ -39,8 +40,8 @@ struct ParticleBurst {
     int count = 1;
 };
 
-class ParticleSystem : public Component {
-  public:
+// What a copy of ParticleSystem carries.
+struct ParticleSystemSettings {
     struct MainModule {
         float duration = 5.0f;
         bool loop = true;
@@ -80,15 +81,28 @@ class ParticleSystem : public Component {
     ShapeModule shape;
     CollisionModule collision;
     RendererModule renderer;
+};
 
+// ParticleSystem's own run-time bookkeeping; a copy starts from these values.
+struct ParticleSystemOwnState {
+    struct Hit {
+        Handle object;
+        ParticleCollisionEvent event;
+    };
+    std::vector<Particle> particles_;
+    std::vector<Hit> hits_;
+    bool playing_ = false;
+    bool emitting_ = false;
+    float cycleTime_ = 0.0f;
+    float rateCarry_ = 0.0f;
+    bool registered_ = false;
+};
+
+class ParticleSystem : public Component,
+                       public ParticleSystemSettings,
+                       private engine::FreshOnCopy<ParticleSystemOwnState> {
+  public:
     ParticleSystem() = default;
-    ParticleSystem(const ParticleSystem& other)
-        : Component(other),
-          main(other.main),
-          emission(other.emission),
-          shape(other.shape),
-          collision(other.collision),
-          renderer(other.renderer) {}
     ~ParticleSystem() override;
 
     void Play();
@@ -115,20 +129,8 @@ class ParticleSystem : public Component {
     void Simulate(float dt);
 
   private:
-    struct Hit {
-        Handle object;
-        ParticleCollisionEvent event;
-    };
     void EmitOne();
     void Unregister();
-
-    std::vector<Particle> particles_;
-    std::vector<Hit> hits_;
-    bool playing_ = false;
-    bool emitting_ = false;
-    float cycleTime_ = 0.0f;
-    float rateCarry_ = 0.0f;
-    bool registered_ = false;
 };
 
 // Steps every active particle system once per frame after Update, on scaled time.

@@ -4,6 +4,7 @@
 // objects are not merged into a parent's body: put them on the body's own object.
 // Shape settings go through setters so a live collider is rebuilt when they change.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 
 #include <glm/vec3.hpp>
 
@@ -24,9 +25,26 @@ struct Bounds {
     bool Contains(glm::vec3 p) const;
 };
 
-class Collider : public Component {
+enum class ColliderShape { Box, Sphere, Capsule, Plane };
+
+// What a copy of a collider carries.
+struct ColliderOwnSettings {
+    ColliderShape shape_ = ColliderShape::Box;
+    glm::vec3 center_{0.0f};
+    bool isTrigger_ = false;
+};
+
+// A collider's registration with the world's physics; a copy registers on its own.
+struct ColliderOwnState {
+    PhysicsWorld* physics_ = nullptr;  // set while registered
+    bool parked_ = false;              // registered, its object switched off
+};
+
+class Collider : public Component,
+                 private ColliderOwnSettings,
+                 private FreshOnCopy<ColliderOwnState> {
   public:
-    enum class Shape { Box, Sphere, Capsule, Plane };
+    using Shape = ColliderShape;
 
     Shape shape() const { return shape_; }
     glm::vec3 center() const { return center_; }
@@ -44,12 +62,8 @@ class Collider : public Component {
     ~Collider() override;
 
   protected:
-    explicit Collider(Shape shape) : shape_(shape) {}
-    Collider(const Collider& other)
-        : Component(other),
-          shape_(other.shape_),
-          center_(other.center_),
-          isTrigger_(other.isTrigger_) {}
+    explicit Collider(Shape shape) { shape_ = shape; }
+    Collider(const Collider& other) = default;
     void Changed();
     // Half extents in the object's local axes, before scale.
     virtual glm::vec3 LocalHalfExtents() const = 0;
@@ -57,11 +71,6 @@ class Collider : public Component {
   private:
     friend class PhysicsWorld;
     friend struct physics_detail::Entry;
-    Shape shape_;
-    glm::vec3 center_{0.0f};
-    bool isTrigger_ = false;
-    PhysicsWorld* physics_ = nullptr;  // set while registered
-    bool parked_ = false;              // registered, its object switched off
 };
 
 class BoxCollider : public Collider {

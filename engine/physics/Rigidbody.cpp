@@ -23,15 +23,11 @@ btTransform ObjectPose(const btRigidBody& body, const physics_detail::Entry* e) 
 }  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& other)
-    : Component(other),
-      velocity_(other.velocity()),
-      angularVelocity_(other.angularVelocity()),
-      useGravity_(other.useGravity_),
-      isKinematic_(other.isKinematic_),
-      mass_(other.mass_),
-      drag_(other.drag_),
-      angularDrag_(other.angularDrag_),
-      constraints_(other.constraints_) {}
+    : Component(other), RigidbodyOwnSettings(other), FreshOnCopy<RigidbodyOwnState>(other) {
+    // The settings hold the velocities only while no body exists.
+    velocity_ = other.velocity();
+    angularVelocity_ = other.angularVelocity();
+}
 
 Rigidbody::~Rigidbody() {
     if (physics_) physics_->Forget(gameObject());

@@ -5,6 +5,7 @@
 // the body (its velocity is kept). Settings made before the body exists are applied when it
 // is created; a copied Rigidbody copies the settings and gets its own body.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -33,9 +34,32 @@ enum RigidbodyConstraints : uint32_t {
     kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
-class Rigidbody : public Component {
+// What a copy of a body carries: its settings, and its velocities (see the copy constructor).
+struct RigidbodyOwnSettings {
+    glm::vec3 velocity_{0.0f};
+    glm::vec3 angularVelocity_{0.0f};
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    float mass_ = 1.0f;
+    float drag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+    uint32_t constraints_ = kFreezeNone;
+};
+
+// A body's registration with the world's physics; a copy gets its own body.
+struct RigidbodyOwnState {
+    PhysicsWorld* physics_ = nullptr;  // set while registered
+    bool parked_ = false;              // registered, its object switched off
+    btRigidBody* body_ = nullptr;      // set while the body exists
+    physics_detail::Entry* entry_ = nullptr;
+};
+
+class Rigidbody : public Component,
+                  private RigidbodyOwnSettings,
+                  private FreshOnCopy<RigidbodyOwnState> {
   public:
     Rigidbody() = default;
+    // Copies the settings as they are, but the velocities as the live body has them.
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
@@ -84,20 +108,6 @@ class Rigidbody : public Component {
     void Changed();
     void ApplyDamping();
     void ApplyGravityFlag();
-
-    glm::vec3 velocity_{0.0f};
-    glm::vec3 angularVelocity_{0.0f};
-    bool useGravity_ = true;
-    bool isKinematic_ = false;
-    float mass_ = 1.0f;
-    float drag_ = 0.0f;
-    float angularDrag_ = 0.05f;
-    uint32_t constraints_ = kFreezeNone;
-
-    PhysicsWorld* physics_ = nullptr;  // set while registered
-    bool parked_ = false;              // registered, its object switched off
-    btRigidBody* body_ = nullptr;      // set while the body exists
-    physics_detail::Entry* entry_ = nullptr;
 };
 
 }  // namespace engine

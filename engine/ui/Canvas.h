@@ -5,6 +5,7 @@
 // object's parent is, and a Canvas inside another canvas's tree is part of that tree (no
 // nested sorting). Canvases draw in sortOrder, equal orders in the order they were enabled.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 
 #include <glm/vec2.hpp>
 
@@ -16,13 +17,24 @@ class World;
 
 namespace engine::ui {
 
-class Canvas : public engine::Component {
+// What a copy of Canvas carries.
+struct CanvasSettings {
+    int sortOrder = 0;
+};
+
+// Canvas's own run-time bookkeeping; a copy starts from these values.
+struct CanvasOwnState {
+    float scaleFactor_ = 1.0f;
+    glm::vec2 size_{0.0f};
+    uint64_t enableSerial_ = 0;
+};
+
+class Canvas : public engine::Component,
+               public CanvasSettings,
+               private engine::FreshOnCopy<CanvasOwnState> {
   public:
     Canvas() = default;
-    explicit Canvas(int order) : sortOrder(order) {}
-    Canvas(const Canvas& other) : Component(other), sortOrder(other.sortOrder) {}
-
-    int sortOrder = 0;
+    explicit Canvas(int order) { sortOrder = order; }
 
     // Screen pixels per canvas unit, and the canvas size in canvas units, as of the last
     // layout pass.
@@ -39,9 +51,6 @@ class Canvas : public engine::Component {
 
   private:
     friend class LayoutPass;
-    float scaleFactor_ = 1.0f;
-    glm::vec2 size_{0.0f};
-    uint64_t enableSerial_ = 0;
 };
 
 // Scales a canvas so its reference resolution fits the screen. match 0 follows the width,

@@ -1,6 +1,7 @@
 #pragma once
 // A one-line text entry. A click focuses it; typed keys (single characters, "Backspace")
 // edit it, "Return" or a press elsewhere ends the edit and calls onEndEdit.
+#include "engine/core/FreshOnCopy.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
@@ -9,21 +10,30 @@
 
 namespace engine::ui {
 
-class InputField : public Selectable {
-  public:
-    InputField() = default;
-    InputField(const InputField& other)
-        : Selectable(other),
-          textComponent(other.textComponent),
-          characterLimit(other.characterLimit),
-          onValueChanged(other.onValueChanged),
-          onEndEdit(other.onEndEdit),
-          text_(other.text_) {}
-
+// What a copy of InputField carries.
+struct InputFieldSettings {
     Ref<Text> textComponent;
     size_t characterLimit = 0;  // 0: no limit
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
+};
+
+// What a copy of InputField carries, for its own use.
+struct InputFieldOwnSettings {
+    std::string text_;
+};
+
+// InputField's own run-time bookkeeping; a copy starts from these values.
+struct InputFieldOwnState {
+    bool focused_ = false;
+};
+
+class InputField : public Selectable,
+                   public InputFieldSettings,
+                   private InputFieldOwnSettings,
+                   private engine::FreshOnCopy<InputFieldOwnState> {
+  public:
+    InputField() = default;
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);
@@ -35,8 +45,6 @@ class InputField : public Selectable {
     void OnFocusLost() override;
 
   private:
-    std::string text_;
-    bool focused_ = false;
 };
 
 }  // namespace engine::ui

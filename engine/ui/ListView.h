@@ -6,6 +6,7 @@
 // Rows are copies of rowTemplate placed under the scroll view's content, `columns` to a
 // line, top-left first. Item i sits on line i / columns.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 
 #include <functional>
@@ -15,25 +16,36 @@ namespace engine::ui {
 
 class ScrollRect;
 
-class ListView : public engine::Component {
-  public:
+// What a copy of ListView carries.
+struct ListViewSettings {
     using FillFn = std::function<void(GameObject& row, int index)>;
-
-    ListView() = default;
-    // Settings only: the copy builds its own rows and needs its own fill callback.
-    ListView(const ListView& other)
-        : Component(other),
-          rowTemplate(other.rowTemplate),
-          rowHeight(other.rowHeight),
-          spacing(other.spacing),
-          columns(other.columns),
-          columnWidth(other.columnWidth) {}
 
     ObjectRef rowTemplate;
     float rowHeight = 100.0f;
     float spacing = 0.0f;
     int columns = 1;
     float columnWidth = 0.0f;  // 0: the viewport width divided by columns
+};
+
+// ListView's own run-time bookkeeping; a copy starts from these values.
+struct ListViewOwnState {
+    struct Row {
+        int index;
+        ObjectRef object;
+    };
+    ListViewSettings::FillFn fill_;
+    int rowCount_ = 0;
+    float lastOffset_ = -1.0f;
+    std::vector<Row> shown_;
+    std::vector<ObjectRef> spare_;
+};
+
+class ListView : public engine::Component,
+                 public ListViewSettings,
+                 private engine::FreshOnCopy<ListViewOwnState> {
+  public:
+    ListView() = default;
+    // Settings only: the copy builds its own rows and needs its own fill callback.
 
     // Sets the rows and the callback, shows the top of the list.
     void Init(int rowCount, FillFn fill);
@@ -54,10 +66,6 @@ class ListView : public engine::Component {
     void LateUpdate() override;
 
   private:
-    struct Row {
-        int index;
-        ObjectRef object;
-    };
     ScrollRect* Scroll() const;
     float Pitch() const { return rowHeight + spacing; }
     int Lines() const;
@@ -67,12 +75,6 @@ class ListView : public engine::Component {
     GameObject* TakeRow();
     void Place(GameObject& row, int index);
     void Fill(GameObject& row, int index);
-
-    FillFn fill_;
-    int rowCount_ = 0;
-    float lastOffset_ = -1.0f;
-    std::vector<Row> shown_;
-    std::vector<ObjectRef> spare_;
 };
 
 }  // namespace engine::ui

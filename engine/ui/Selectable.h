@@ -3,6 +3,7 @@
 // PointerTarget found from the hit element up through its parents, so a label on a button
 // clicks the button and a button inside a scroll view still lets the view be dragged.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/ui/Graphic.h"
 
 #include <glm/vec2.hpp>
@@ -39,8 +40,30 @@ class PointerTarget : public engine::Component {
     PointerTarget(const PointerTarget& other) = default;
 };
 
+// What a copy of Selectable carries.
+struct SelectableSettings {
+    // The graphic that shows the state; when unset, the first graphic on this object.
+    Ref<Graphic> targetGraphic;
+    glm::vec4 normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+    glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+};
+
+// What a copy of Selectable carries, for its own use.
+struct SelectableOwnSettings {
+    bool interactable_ = true;
+};
+
+// Selectable's own run-time bookkeeping; a copy starts from these values.
+struct SelectableOwnState {
+    bool pressed_ = false;
+};
+
 // A control with an interactable flag and the looks of its states on a target graphic.
-class Selectable : public PointerTarget {
+class Selectable : public PointerTarget,
+                   public SelectableSettings,
+                   private SelectableOwnSettings,
+                   private engine::FreshOnCopy<SelectableOwnState> {
   public:
     bool WantsClick() const override { return true; }
 
@@ -48,12 +71,6 @@ class Selectable : public PointerTarget {
     void SetInteractable(bool on);
     // Own flag, active and enabled, and no canvas group above turning interaction off.
     bool IsInteractable() const;
-
-    // The graphic that shows the state; when unset, the first graphic on this object.
-    Ref<Graphic> targetGraphic;
-    glm::vec4 normalColor{1.0f, 1.0f, 1.0f, 1.0f};
-    glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
-    glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     bool pressed() const { return pressed_; }
     // Called by the event system.
@@ -67,19 +84,10 @@ class Selectable : public PointerTarget {
 
   protected:
     Selectable() = default;
-    Selectable(const Selectable& other)
-        : PointerTarget(other),
-          targetGraphic(other.targetGraphic),
-          normalColor(other.normalColor),
-          pressedColor(other.pressedColor),
-          disabledColor(other.disabledColor),
-          interactable_(other.interactable_) {}
 
     bool GroupsAllowInteraction() const;
 
   private:
-    bool interactable_ = true;
-    bool pressed_ = false;
 };
 
 }  // namespace engine::ui

@@ -5,6 +5,7 @@
 // last action, and a queue would show stale refusals after the fact. It is never a raycast
 // target, so it never blocks a tap.
 #include "engine/core/Component.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
 
 #include <string>
@@ -17,14 +18,23 @@ namespace engine::ui {
 
 class Text;
 
-// Lives on the toast canvas; hides the toast when its time is up.
-class ToastView : public engine::Component {
-  public:
-    ToastView() = default;
-    ToastView(const ToastView& other) : Component(other), panel(other.panel), label(other.label) {}
-
+// What a copy of ToastView carries.
+struct ToastViewSettings {
     ObjectRef panel;
     Ref<Text> label;
+};
+
+// ToastView's own run-time bookkeeping; a copy starts from these values.
+struct ToastViewOwnState {
+    double hideAt_ = 0.0;
+};
+
+// Lives on the toast canvas; hides the toast when its time is up.
+class ToastView : public engine::Component,
+                  public ToastViewSettings,
+                  private engine::FreshOnCopy<ToastViewOwnState> {
+  public:
+    ToastView() = default;
 
     void Show(std::string text, float seconds);
     // The text on screen, or empty when none is shown.
@@ -33,7 +43,6 @@ class ToastView : public engine::Component {
     void Update() override;
 
   private:
-    double hideAt_ = 0.0;
 };
 
 constexpr int kToastSortOrder = 30000;

@@ -322,5 +322,34 @@ TEST(Tutorial, HintStartsTheTutorialWithASecondWeapon) {
     EXPECT_EQ(g.Slot(3).level, 1);
 }
 
+// A copy of the HUD in play is wired to its own widgets and carries none of the play: no
+// countdown ticking with the original bound, no tables, labels or offer of the original's.
+TEST(HudCopy, IsWiredToItsOwnWidgetsAndStartsAfresh) {
+    GameWorld g;
+    g.Start([] { Prefs::SetGuide(3); });
+    GameSprite& hud = g.hud();
+    hud.InitChallengeTime(60);
+    hud.BuyWeaponAdsType = 0;
+    ASSERT_TRUE(hud.countBuffTimemin);
+    ASSERT_FALSE(hud.levelsTrans.empty());
+
+    // The copy takes over as the HUD instance when it wakes: `hud` stays the original.
+    engine::GameObject* copy = g.world.Instantiate(hud.gameObject());
+    const GameSprite& c = *copy->GetComponent<GameSprite>();
+    for (const engine::GameObject* widget :
+         {c.buy->gameObject().transform().root(), c.levelText->transform().root(),
+          c.delect->transform().root()})
+        EXPECT_EQ(widget, copy);
+
+    const GameSpriteState fresh;
+    EXPECT_EQ(c.countBuffTimemin, nullptr);
+    EXPECT_EQ(c.BuyWeaponAdsType, fresh.BuyWeaponAdsType);
+    EXPECT_TRUE(c.levelsTrans.empty());
+    EXPECT_EQ(c.zuanShiGouMai, nullptr);
+    EXPECT_EQ(c.spritesAtlas, nullptr);
+    EXPECT_FALSE(c.bossMoster);
+    EXPECT_TRUE(hud.countBuffTimemin) << "the original keeps its countdown";
+}
+
 }  // namespace
 }  // namespace vantrel::testing

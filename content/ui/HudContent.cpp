@@ -1,15 +1,10 @@
 #include "content/ui/HudContent.h"
 
-#include "content/panels/WeaponPanels.h"
 #include "content/ui/Atlases.h"
 #include "content/ui/LayoutKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "engine/lines/TrailRenderer.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -19,16 +14,9 @@
 #include "engine/ui/Widgets.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/CombineController.h"
-#include "game/core/DonotDestroy.h"
 #include "game/core/GameLayer.h"
-#include "game/ui/CommonManager.h"
 #include "game/ui/GameSprite.h"
-#include "game/ui/JinBiJump.h"
-#include "game/ui/JinBiPool.h"
-#include "game/ui/KTXMove.h"
-#include "game/ui/SpritesManager.h"
 #include "game/ui/TaskMarks.h"
-#include "game/ui/TipsSprite1.h"
 
 #include <functional>
 #include <memory>
@@ -41,10 +29,6 @@ namespace {
 using engine::GameObject;
 namespace eui = engine::ui;
 
-constexpr int kHudOrder = 0;
-constexpr int kCountersOrder = 10;
-constexpr int kPanelsOrder = 20;
-
 // A widget anchored at the parent's bottom-left corner, at pos (its centre).
 GameObject* At(engine::World& world, const std::string& name, GameObject& parent, glm::vec2 size,
                glm::vec2 pos) {
@@ -55,26 +39,9 @@ GameObject* At(engine::World& world, const std::string& name, GameObject& parent
     return obj;
 }
 
-GameObject* Stretch(engine::World& world, const std::string& name, GameObject& parent) {
-    GameObject* obj = eui::CreateWidget(world, name, &parent);
-    obj->GetComponent<eui::RectTransform>()->StretchToParent();
-    obj->SetLayer(GameLayer::UI);
-    return obj;
-}
-
 using kit::Label;
 using kit::Picture;
 using kit::Pin;
-
-GameObject* Pinned(engine::World&, const std::string& name, GameObject& parent, glm::vec2 size,
-                   Pin pin, glm::vec2 offset) {
-    return kit::Pinned(parent, name, size, pin, offset);
-}
-
-GameObject* AdaptedCanvas(engine::World& world, const std::string& name, int order,
-                          GameObject** top) {
-    return kit::AdaptedCanvas(world, name, order, top);
-}
 
 eui::Button* MakeButton(GameObject& obj, const eui::SpriteAtlas* atlas, const std::string& sprite,
                         std::function<void()> onClick) {
@@ -89,10 +56,6 @@ std::function<void()> OnHud(std::function<void(GameSprite&)> fn) {
     return [fn] {
         if (GameSprite* hud = GameSprite::instance.Get()) fn(*hud);
     };
-}
-
-std::shared_ptr<eui::SpriteAtlas> Atlas(engine::World& world, const std::string& name) {
-    return kit::LoadAtlas(world, name);
 }
 
 // A looping wobble for the attention animators of the arsenal and store buttons.
@@ -133,95 +96,22 @@ void BuildSlotLabels(engine::World& world, GameObject& levels, const eui::Sprite
 
 }  // namespace
 
-void RegisterCoinTemplate(engine::World& world) {
-    if (world.resources().Exists("JinBi/coin")) return;
-    world.resources().RegisterTemplate("JinBi/coin", [](GameObject& root) {
-        // Stood on its edge so the spinning face shows: a dark rim, a bright face, a stamp.
-        auto* rim = root.AddComponent<engine::MeshRenderer>(engine::MeshShape::Cylinder,
-                                                            glm::vec4{0.8f, 0.55f, 0.1f, 1.0f});
-        rim->SetMeshScale({0.9f, 0.09f, 0.9f});
-        rim->SetMeshEulerAngles({90.0f, 0.0f, 0.0f});
-        rim->SetMeshOffset({0.0f, 0.5f, 0.0f});
-        engine::GameObject* face = root.world().CreateObject("face", &root);
-        auto* faceMesh = face->AddComponent<engine::MeshRenderer>(
-            engine::MeshShape::Cylinder, glm::vec4{1.0f, 0.88f, 0.3f, 1.0f});
-        faceMesh->SetMeshScale({0.7f, 0.1f, 0.7f});
-        faceMesh->SetMeshEulerAngles({90.0f, 0.0f, 0.0f});
-        faceMesh->SetMeshOffset({0.0f, 0.5f, 0.0f});
-        engine::GameObject* stamp = root.world().CreateObject("stamp", &root);
-        auto* stampMesh = stamp->AddComponent<engine::MeshRenderer>(
-            engine::MeshShape::Box, glm::vec4{0.85f, 0.6f, 0.12f, 1.0f});
-        stampMesh->SetMeshScale({0.12f, 0.4f, 0.24f});
-        stampMesh->SetMeshOffset({0.0f, 0.5f, 0.0f});
-        auto* trail = root.AddComponent<engine::TrailRenderer>();
-        trail->emitting = false;
-        trail->time = 0.3f;
-        trail->startWidth = 0.5f;
-        trail->startColor = {1.0f, 0.9f, 0.4f, 1.0f};
-        auto* jump = root.AddComponent<JinBiJump>();
-        jump->trail = engine::Ref<engine::TrailRenderer>(trail);
-    });
-}
-
-void BuildCounters(engine::World& world) {
-    if (CommonManager::instance) return;
-    const auto atlas = Atlas(world, "Sprites");
-    world.Build([&] {
-        GameObject* top = nullptr;
-        GameObject* root = AdaptedCanvas(world, "CommonManager", kCountersOrder, &top);
-        root->AddComponent<DonotDestroy>();
-        auto* common = root->AddComponent<CommonManager>();
-
-        GameObject* gold = Pinned(world, "jinbiTrans", *top, {240, 64}, Pin::Top, {-190, -44});
-        Picture(*gold, atlas.get(), "panel");
-        GameObject* coin = eui::CreateWidget(world, "icon", gold, {56, 56}, {-90, 0});
-        Picture(*coin, atlas.get(), "m_jinbi");
-        common->jinbi = Label(*gold, "num", {160, 56}, {25, 0}, "0", 30);
-        common->jinbiTrans = gold->ref();
-
-        GameObject* zs = Pinned(world, "zsTrans", *top, {200, 64}, Pin::Top, {200, -44});
-        Picture(*zs, atlas.get(), "panel");
-        GameObject* gem = eui::CreateWidget(world, "icon", zs, {56, 56}, {-70, 0});
-        Picture(*gem, atlas.get(), "m_zuanshi");
-        common->zhuangshi = Label(*zs, "num", {130, 56}, {25, 0}, "0", 30);
-        common->zsTrans = zs->ref();
-
-        // Centred on the screen: a shown tip sits at its parent's centre.
-        GameObject* tip = Pinned(world, "tips1", *root, {360, 140}, Pin::Middle, {0, 0});
-        Picture(*tip, atlas.get(), "panel");
-        auto* tipSprite = tip->AddComponent<TipsSprite1>();
-        tipSprite->title = Label(*tip, "title", {340, 40}, {0, 40}, "", 30);
-        GameObject* tipIcon = eui::CreateWidget(world, "icon", tip, {70, 70}, {-80, -20});
-        tipSprite->icon = Picture(*tipIcon, atlas.get(), "tips1");
-        tipSprite->num = Label(*tip, "num", {160, 50}, {40, -20}, "", 30);
-        tip->SetActive(false);
-        common->tips1 = tip->ref();
-
-        GameObject* cover = Stretch(world, "JumpScene", *root);
-        auto* coverImage = cover->AddComponent<eui::Image>();
-        coverImage->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
-        // The cover fades; taps go through it to the game beneath.
-        coverImage->SetRaycastTarget(false);
-        common->JumpScene = coverImage;
-    });
-}
-
 void BuildHud(engine::World& world) {
     if (GameSprite::instance) return;
-    const auto atlas = Atlas(world, "Sprites");
+    const auto atlas = kit::LoadAtlas(world, "Sprites");
     const eui::SpriteAtlas* sprites = atlas.get();
     world.Build([&] {
         GameObject* top = nullptr;
-        GameObject* root = AdaptedCanvas(world, "GameSprite", kHudOrder, &top);
+        GameObject* root = kit::AdaptedCanvas(world, "GameSprite", kHudOrder, &top);
         auto* hud = root->AddComponent<GameSprite>();
 
-        GameObject* levels = Stretch(world, "levels", *root);
+        GameObject* levels = kit::Stretched(*root, "levels");
         BuildSlotLabels(world, *levels, sprites);
         hud->levels = levels->ref();
 
         // Level strip under the counters: five level circles on a progress bar, a marker on
         // the current one.
-        GameObject* strip = Pinned(world, "levelText", *top, {520, 90}, Pin::Top, {0, -128});
+        GameObject* strip = kit::Pinned(*top, "levelText", {520, 90}, Pin::Top, {0, -128});
         GameObject* fill = eui::CreateWidget(world, "fill", strip, {440, 16});
         auto* fillImage = Picture(*fill, sprites, "bar");
         fillImage->type = eui::Image::Type::Filled;
@@ -237,7 +127,7 @@ void BuildHud(engine::World& world) {
         hud->levelText = strip->ref();
 
         // Boss bar under the strip.
-        GameObject* boss = Pinned(world, "bossHp", *top, {440, 60}, Pin::Top, {0, -203});
+        GameObject* boss = kit::Pinned(*top, "bossHp", {440, 60}, Pin::Top, {0, -203});
         GameObject* bar = eui::CreateWidget(world, "slider", boss, {400, 24}, {0, 8});
         Picture(*bar, sprites, "button4");
         GameObject* barFill = eui::CreateWidget(world, "fill", bar, {400, 24});
@@ -253,7 +143,7 @@ void BuildHud(engine::World& world) {
         hud->bossHp = boss->ref();
 
         // Earnings multiplier badge under the boss bar.
-        GameObject* badge = Pinned(world, "jbTime", *top, {300, 40}, Pin::Top, {0, -253});
+        GameObject* badge = kit::Pinned(*top, "jbTime", {300, 40}, Pin::Top, {0, -253});
         auto* badgeText = badge->AddComponent<eui::Text>();
         badgeText->SetFontSize(26);
         badgeText->SetRaycastTarget(false);
@@ -261,35 +151,34 @@ void BuildHud(engine::World& world) {
         hud->jbTime = badgeText;
 
         // Centre banners.
-        GameObject* center = Stretch(world, "center", *root);
-        GameObject* levelBanner = Pinned(world, "level", *center, {420, 90}, Pin::Middle, {0, 180});
+        GameObject* center = kit::Stretched(*root, "center");
+        GameObject* levelBanner = kit::Pinned(*center, "level", {420, 90}, Pin::Middle, {0, 180});
         Picture(*levelBanner, sprites, "panel");
         hud->centerLevel = Label(*levelBanner, "Text", {420, 90}, {0, 0}, "", 44);
         levelBanner->SetActive(false);
-        GameObject* bossBanner = Pinned(world, "boss", *center, {460, 110}, Pin::Middle, {0, 180});
+        GameObject* bossBanner = kit::Pinned(*center, "boss", {460, 110}, Pin::Middle, {0, 180});
         Picture(*bossBanner, sprites, "panel");
         Label(*bossBanner, "Text", {460, 110}, {0, 0}, "BOSS COMING", 48);
         bossBanner->SetActive(false);
-        GameObject* bossOver =
-            Pinned(world, "bossOver", *center, {480, 150}, Pin::Middle, {0, 180});
+        GameObject* bossOver = kit::Pinned(*center, "bossOver", {480, 150}, Pin::Middle, {0, 180});
         Picture(*bossOver, sprites, "panel");
         Label(*bossOver, "Text", {480, 70}, {0, 28}, "BOSS ESCAPED", 48);
         Label(*bossOver, "back", {480, 50}, {0, -36}, "", 32)->SetColor({1.0f, 0.75f, 0.4f, 1.0f});
         bossOver->SetActive(false);
         // A won level's own moment, before the next level's banner.
-        GameObject* won = Pinned(world, "won", *center, {480, 110}, Pin::Middle, {0, 180});
+        GameObject* won = kit::Pinned(*center, "won", {480, 110}, Pin::Middle, {0, 180});
         Picture(*won, sprites, "panel");
         Label(*won, "Text", {480, 110}, {0, 0}, "", 48)->SetColor({1.0f, 0.9f, 0.35f, 1.0f});
         won->SetActive(false);
 
         // Where the boss diamonds start from.
-        GameObject* left = Stretch(world, "left", *root);
-        Pinned(world, "5", *left, {10, 10}, Pin::Middle, {0, 60});
+        GameObject* left = kit::Stretched(*root, "left");
+        kit::Pinned(*left, "5", {10, 10}, Pin::Middle, {0, 60});
 
         // Lower bar: the advert-for-gold offer, the buy button and the arsenal side by side,
         // so no button hides another. The sell area comes after the offer, to lie over it
         // while a weapon is dragged.
-        GameObject* ads = Pinned(world, "adsJinbi", *root, {180, 130}, Pin::Bottom, {-250, 100});
+        GameObject* ads = kit::Pinned(*root, "adsJinbi", {180, 130}, Pin::Bottom, {-250, 100});
         hud->adsJinbi =
             MakeButton(*ads, sprites, "button3", OnHud([](GameSprite& h) { h.AdsBuyWeaponJB(); }));
         Label(*ads, "title", {170, 40}, {0, 30}, "FREE GOLD", 24);
@@ -298,13 +187,13 @@ void BuildHud(engine::World& world) {
         kit::VideoMark(*hud->adsJinbi.Get(), sprites);
         ads->SetActive(false);
 
-        GameObject* sell = Pinned(world, "delect", *root, {170, 150}, Pin::Bottom, {-260, 100});
+        GameObject* sell = kit::Pinned(*root, "delect", {170, 150}, Pin::Bottom, {-260, 100});
         Picture(*sell, sprites, "delect", true);
         Label(*sell, "num", {170, 40}, {0, -45}, "", 24);
         sell->SetActive(false);
         hud->delect = sell->ref();
 
-        GameObject* buyObj = Pinned(world, "buy", *root, {240, 150}, Pin::Bottom, {0, 100});
+        GameObject* buyObj = kit::Pinned(*root, "buy", {240, 150}, Pin::Bottom, {0, 100});
         hud->buy = MakeButton(*buyObj, sprites, "button2", OnHud([](GameSprite& h) {
             if (eui::Text* lv = h.weaponlvText.Get()) h.BuyWeapon(*lv);
         }));
@@ -313,8 +202,8 @@ void BuildHud(engine::World& world) {
         hud->num = Label(*buyObj, "num", {220, 40}, {0, -50}, "", 28);
         hud->weaponlvText = Label(*buyObj, "lv", {90, 50}, {50, 20}, "1", 36);
 
-        GameObject* dowm = Stretch(world, "dowm", *root);
-        GameObject* arsenal = Pinned(world, "arsenal", *dowm, {140, 130}, Pin::Bottom, {260, 100});
+        GameObject* dowm = kit::Stretched(*root, "dowm");
+        GameObject* arsenal = kit::Pinned(*dowm, "arsenal", {140, 130}, Pin::Bottom, {260, 100});
         MakeButton(*arsenal, sprites, "button1", OnHud([](GameSprite& h) { h.ShowArsenal(); }));
         Label(*arsenal, "Text", {140, 40}, {0, 0}, "ARSENAL", 24);
         engine::Animator* shopAni = Attention(*arsenal);
@@ -322,31 +211,31 @@ void BuildHud(engine::World& world) {
         hud->shopAni = shopAni;
 
         // Side buttons beside the road.
-        GameObject* store = Pinned(world, "store", *dowm, {110, 90}, Pin::Middle, {300, 260});
+        GameObject* store = kit::Pinned(*dowm, "store", {110, 90}, Pin::Middle, {300, 260});
         engine::Ref<engine::Animator> storeAni(Attention(*store));
         MakeButton(*store, sprites, "button3",
                    OnHud([storeAni](GameSprite& h) { h.ShowStore(storeAni); }));
         Label(*store, "Text", {110, 40}, {0, 0}, "STORE", 22);
 
-        GameObject* fire = Pinned(world, "fire", *dowm, {110, 90}, Pin::Middle, {300, 140});
+        GameObject* fire = kit::Pinned(*dowm, "fire", {110, 90}, Pin::Middle, {300, 140});
         MakeButton(*fire, sprites, "button2", OnHud([](GameSprite& h) { h.UpFire(); }));
         Label(*fire, "Text", {110, 40}, {0, 0}, "SPEED", 22);
         // The speed-up countdown under its button.
         GameObject* fireTimeObj =
-            Pinned(world, "timeUpFire", *dowm, {160, 30}, Pin::Middle, {300, 80});
+            kit::Pinned(*dowm, "timeUpFire", {160, 30}, Pin::Middle, {300, 80});
         auto* fireTime = fireTimeObj->AddComponent<eui::Text>();
         fireTime->SetFontSize(22);
         fireTime->SetRaycastTarget(false);
         hud->timeUpFire = fireTime;
 
-        GameObject* checkIn = Pinned(world, "checkIn", *dowm, {110, 90}, Pin::Middle, {-300, 260});
+        GameObject* checkIn = kit::Pinned(*dowm, "checkIn", {110, 90}, Pin::Middle, {-300, 260});
         const engine::ObjectRef checkInRef = checkIn->ref();
         MakeButton(*checkIn, sprites, "button1", OnHud([checkInRef](GameSprite& h) {
             if (GameObject* b = checkInRef.Get()) h.CheckIn(*b);
         }));
         Label(*checkIn, "Text", {110, 40}, {0, 0}, "DAILY", 22);
 
-        GameObject* task = Pinned(world, "task", *dowm, {110, 90}, Pin::Middle, {-300, 140});
+        GameObject* task = kit::Pinned(*dowm, "task", {110, 90}, Pin::Middle, {-300, 140});
         MakeButton(*task, sprites, "button1", OnHud([](GameSprite& h) { h.PushSprite(); }));
         Label(*task, "Text", {110, 40}, {0, 0}, "TASKS", 22);
         // A reward waits: a mark on the button's corner.
@@ -355,64 +244,22 @@ void BuildHud(engine::World& world) {
         waiting->SetActive(false);
         task->AddComponent<TaskBadge>()->badge = waiting->ref();
 
-        GameObject* lucky = Pinned(world, "lucky", *dowm, {110, 90}, Pin::Middle, {-300, 20});
+        GameObject* lucky = kit::Pinned(*dowm, "lucky", {110, 90}, Pin::Middle, {-300, 20});
         MakeButton(*lucky, sprites, "button2", OnHud([](GameSprite& h) { h.LuckClick(); }));
         Label(*lucky, "Text", {110, 40}, {0, 0}, "LUCKY", 22);
 
         // Diamond template of the boss reward flight.
-        GameObject* diamond = Pinned(world, "jinbi", *root, {56, 56}, Pin::Middle, {0, 60});
+        GameObject* diamond = kit::Pinned(*root, "jinbi", {56, 56}, Pin::Middle, {0, 60});
         Picture(*diamond, sprites, "m_zuanshi");
         diamond->SetActive(false);
         hud->jinbi = diamond->ref();
 
         // First tutorial hint: a tap starts the tutorial.
-        GameObject* guide = Pinned(world, "guide1", *root, {520, 120}, Pin::Middle, {0, 60});
+        GameObject* guide = kit::Pinned(*root, "guide1", {520, 120}, Pin::Middle, {0, 60});
         MakeButton(*guide, sprites, "panel", OnHud([](GameSprite& h) { h.GuideClick(); }));
         Label(*guide, "Text", {520, 60}, {0, 0}, "TAP TO START", 40);
         guide->SetActive(false);
     });
-}
-
-void BuildPanelManager(engine::World& world, bool isTest) {
-    if (SpritesManager::instance) return;
-    world.Build([&] {
-        GameObject* box = world.CreateObject("KTX");
-        // Marked here: the box starts switched off, so a keep-alive component on it would not
-        // wake before the first scene load destroys it.
-        box->DontDestroyOnLoad();
-        box->SetLayer(GameLayer::Obstacle);
-        box->transform().SetPosition({0.0f, 1.0f, 14.0f});
-        box->AddComponent<engine::MeshRenderer>(engine::MeshShape::Box,
-                                                glm::vec4{0.2f, 0.55f, 0.25f, 1.0f})
-            ->SetMeshScale({2.0f, 2.0f, 2.0f});
-        box->AddComponent<engine::BoxCollider>()->SetSize({2.0f, 2.0f, 2.0f});
-        auto* ktx = box->AddComponent<KTXMove>();
-        box->SetActive(false);
-
-        GameObject* root = AdaptedCanvas(world, "SpritesManager", kPanelsOrder, nullptr);
-        auto* panels = root->AddComponent<SpritesManager>();
-        panels->ktx = ktx;
-        panels->isTest = isTest;
-        engine::Resources& res = world.resources();
-        if (res.Exists(kArsenalPanel)) panels->arsenal = res.LoadTemplate(kArsenalPanel)->ref();
-        if (res.Exists(kCompoundWeaponsPanel))
-            panels->compoundWeapons = res.LoadTemplate(kCompoundWeaponsPanel)->ref();
-    });
-}
-
-void BuildCoinPool(engine::World& world) {
-    RegisterCoinTemplate(world);
-    // A wide, unseen ground on the road's layer under the whole view: the coins' final ray
-    // through the gold counter's screen point lands on it, far up the field, so the coins fly
-    // towards the counter rather than to the world's origin.
-    GameObject* catcher = world.CreateObject("CoinGround");
-    catcher->SetLayer(GameLayer::Road);
-    catcher->transform().SetPosition({0.0f, -0.6f, 100.0f});
-    catcher->AddComponent<engine::BoxCollider>()->SetSize({600.0f, 0.2f, 400.0f});
-
-    GameObject* obj = world.CreateObject("JinBiPool");
-    auto* pool = obj->AddComponent<JinBiPool>();
-    pool->jinbi = world.resources().LoadTemplate("JinBi/coin");
 }
 
 }  // namespace vantrel::content

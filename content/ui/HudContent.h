@@ -8,6 +8,11 @@ class World;
 
 namespace vantrel::content {
 
+// Draw order of the main screen's canvases, bottom to top.
+inline constexpr int kHudOrder = 0;
+inline constexpr int kCountersOrder = 10;
+inline constexpr int kPanelsOrder = 20;
+
 // The coin template "JinBi/coin"; safe to call more than once.
 void RegisterCoinTemplate(engine::World& world);
 

@@ -21,6 +21,13 @@ GameObject* Widget(GameObject& parent, const std::string& name, glm::vec2 size, 
     return obj;
 }
 
+GameObject* Stretched(GameObject& parent, const std::string& name) {
+    GameObject* obj = eui::CreateWidget(parent.world(), name, &parent);
+    obj->GetComponent<eui::RectTransform>()->StretchToParent();
+    obj->SetLayer(GameLayer::UI);
+    return obj;
+}
+
 GameObject* Pinned(GameObject& parent, const std::string& name, glm::vec2 size, Pin pin,
                    glm::vec2 offset) {
     GameObject* obj = Widget(parent, name, size, offset);

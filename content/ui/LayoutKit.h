@@ -24,6 +24,8 @@ namespace vantrel::content::kit {
 // The full-screen dim under a panel.
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 
+// A widget filling its parent.
+engine::GameObject* Stretched(engine::GameObject& parent, const std::string& name);
 engine::GameObject* Widget(engine::GameObject& parent, const std::string& name, glm::vec2 size,
                            glm::vec2 pos = {});
 

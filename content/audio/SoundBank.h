@@ -1,6 +1,7 @@
 #pragma once
-// The game's sounds, synthesised at start-up (no recorded assets): every clip name the game
-// plays, registered under the resource folder "Audio".
+// The game's sounds, synthesised (no recorded assets): every clip name the game plays,
+// registered under the resource folder "Audio" with its length; the samples are made when the
+// sound backend first needs them.
 #include <string>
 #include <vector>
 

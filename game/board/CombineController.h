@@ -45,6 +45,7 @@ struct CombineControllerState {
     float freeUpGradeTime = 0.0f;
     static constexpr float kRedBoxEverySec = 120.0f;       // once the best weapon is above 5
     static constexpr float kFreeUpgradeEverySec = 180.0f;  // offered on a tapped box
+    double arsenalAdvertAt = 0.0;  // game time from which the arsenal's advert rows pay again
     float distance = 0.0f;
     const std::map<int, ZuanShiQiang>* zuanShiQiang = nullptr;
     float boxTime = 15.0f;

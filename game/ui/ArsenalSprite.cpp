@@ -9,6 +9,7 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+#include "game/board/AdvertRest.h"
 #include "game/board/CombineController.h"
 #include "game/core/EventConfig.h"
 #include "game/core/EventManager.h"
@@ -40,6 +41,12 @@ constexpr int kDiamondBox = 4;
 void Toast(const char* text) {
     if (engine::World* world = engine::World::Current())
         engine::ui::ShowToast(*world, text, kToastSec);
+}
+
+// Game seconds until the advert rows pay again.
+double AdvertRestLeft(const engine::World& world) {
+    const CombineController* board = CombineController::instance.Get();
+    return board ? board->arsenalAdvertAt - world.time().time : 0.0;
 }
 
 // Raises the level's gold price, tells the views and drops the box. Works from the level and
@@ -125,7 +132,9 @@ void ArsenalItemData::UpdataItem(int index) {
         look(affordable ? "button3" : "button4", "m_jinbi");
     } else if (index <= q->second.ADS) {
         buyType = Advert;
-        ui::SetActive(ads, true);
+        const double rest = AdvertRestLeft(world());
+        ui::SetActive(ads, rest <= 0.0);
+        if (auto* wait = waitText.Get(); wait && rest > 0.0) wait->SetText(WaitText(rest));
         // The main button under the advert one pays diamonds; recycled rows must not keep the
         // previous level's price.
         look("button2", "m_zuanshi");
@@ -178,9 +187,16 @@ void ArsenalItemData::BuyAds() {
     if (!BoardHasRoom()) return;
     ServicesManager* service = ServicesManager::instance.Get();
     if (!service) return;
+    if (AdvertRestLeft(world()) > 0.0) return;
     const int level = lvId;
     service->ShowRewardedAd("ArsenalBuy",
-                            [level] {
+                            [level, &w = world()] {
+                                // Paid: the advert rows rest like the board's advert rewards.
+                                if (CombineController* board = CombineController::instance.Get())
+                                    board->arsenalAdvertAt =
+                                        w.time().time + advert_rest::RestSec(BasePrice(level),
+                                                                             board->LineOutput(),
+                                                                             0.0f);
                                 Toast("Purchase successful");
                                 UpgradeLevel(level, Advert);
                             },

@@ -26,6 +26,7 @@
 #include "game/data/Prefs.h"
 #include "game/data/WeaponGold.h"
 #include "game/services/ServicesManager.h"
+#include "game/ui/ArsenalSprite.h"
 #include "game/ui/CheckInSprite.h"
 #include "game/ui/CommonManager.h"
 #include "game/ui/FreeUpGradeSprite.h"
@@ -647,6 +648,22 @@ TEST(AdvertRest, APaidRewardComesBackWhenTheLineHasEarnedThreeTimesItsWorth) {
         g.world.input().QueueRelease({p.x, p.y});
         g.Run(kFrame);
     };
+    size_t shownBefore = 0;
+    // The arsenal's one advert row (level JinBi + 1); the open arsenal refills its rows as the
+    // gold changes.
+    auto arsenalAdvertRow = [&](RewardWorld& g) -> ArsenalItemData* {
+        if (!g.Open<ArsenalSprite>()) {
+            g.panels().Arsenal();
+            g.Run(kFrame);
+        }
+        std::vector<ArsenalItemData*> rows;
+        g.panels().gameObject().GetComponentsInChildren(rows, true);
+        for (ArsenalItemData* row : rows)
+            if (!row->gameObject().destroyRequested() && row->buyType == ArsenalItemData::Advert)
+                return row;
+        ADD_FAILURE() << "no advert row";
+        return nullptr;
+    };
     const Case cases[] = {
         {"advert for gold", 13,
          [](RewardWorld& g) {
@@ -693,6 +710,25 @@ TEST(AdvertRest, APaidRewardComesBackWhenTheLineHasEarnedThreeTimesItsWorth) {
              g.Run(kFrame);
              if (WeaponsPlatform& s = slot(8); s.HoldsWeapon()) s.RecycleWeapon();
              return panel != nullptr;
+         }},
+        {"arsenal advert row", 14,
+         [&](RewardWorld& g) {
+             ArsenalItemData* row = arsenalAdvertRow(g);
+             const int level = row->lvId;
+             row->BuyAds();
+             g.AdvertPays();
+             shownBefore = g.ads->Shown().size();
+             return BasePrice(level);
+         },
+         [&](RewardWorld& g) {
+             ArsenalItemData* row = arsenalAdvertRow(g);
+             const bool shown = row->ads.Get()->activeSelf();
+             row->BuyAds();  // refused while resting: no advert starts
+             const bool started = g.ads->Shown().size() > shownBefore;
+             if (started) g.AdvertPays();
+             shownBefore = g.ads->Shown().size();
+             EXPECT_EQ(shown, started);
+             return shown;
          }},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,19 @@
 
 namespace engine {
 
+uint32_t Transform::NewWatchSlot() {
+    for (uint32_t slot = kSharedWatch + 1; slot < kWatchSlots; ++slot)
+        if (!slotTaken_[slot]) {
+            slotTaken_[slot] = true;
+            return slot;
+        }
+    return kSharedWatch;
+}
+
+void Transform::ReleaseWatchSlot(uint32_t slot) {
+    if (slot > kSharedWatch && slot < kWatchSlots) slotTaken_[slot] = false;
+}
+
 glm::quat EulerToQuat(glm::vec3 d) {
     const glm::vec3 r = glm::radians(d);
     return glm::normalize(glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z)));

@@ -92,13 +92,28 @@ class Transform {
     // A change of this object's placement, parent, children, layer, activity or components.
     void NoteChange() {
         ++changes_;
-        if (watched_) ++watchedChanges_;
+        if (watchSlot_) {
+            ++watchedChanges_;
+            ++slotChanges_[watchSlot_];
+        }
     }
 
     // The same count restricted to watched objects: the UI layout watches every object it
     // visits, so it can tell that none of its trees changed while the 3D scene moves.
-    void Watch() { watched_ = true; }
+    void Watch() { Watch(kSharedWatch); }
     static uint64_t WatchedChangeCount() { return watchedChanges_; }
+
+    // Watch slots count the changes of the objects watched with them, so each canvas can
+    // tell its own tree changed while the others did not. An object watched again moves to
+    // the new slot; kSharedWatch is for objects more than one watcher depends on.
+    static constexpr uint32_t kSharedWatch = 1;
+    void Watch(uint32_t slot) { watchSlot_ = slot; }
+    // When all are taken the shared slot is handed out. A released slot may be handed out
+    // again; objects still watched with it then count for the new holder until they are
+    // watched again (a spare relayout, never a lost one).
+    static uint32_t NewWatchSlot();
+    static void ReleaseWatchSlot(uint32_t slot);
+    static uint64_t SlotChangeCount(uint32_t slot) { return slotChanges_[slot]; }
 
   private:
     friend class World;
@@ -123,9 +138,13 @@ class Transform {
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
     mutable uint8_t stale_ = kAllStale;
-    bool watched_ = false;
+    uint32_t watchSlot_ = 0;  // 0: not watched
     inline static uint64_t changes_ = 0;
     inline static uint64_t watchedChanges_ = 0;
+    // Plain arrays: objects torn down at exit may still count into them.
+    static constexpr uint32_t kWatchSlots = 256;
+    inline static uint64_t slotChanges_[kWatchSlots] = {};
+    inline static bool slotTaken_[kWatchSlots] = {};
 };
 
 // Euler angles (degrees, Z then X then Y) to a rotation and back.

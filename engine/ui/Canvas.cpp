@@ -44,10 +44,10 @@ void Canvas::OnDisable() {
     std::erase_if(list, [&](const Registered& r) { return r.serial == enableSerial_; });
 }
 
-std::vector<Canvas*> Canvas::Active(const World& world) {
-    std::vector<Canvas*> out;
+void Canvas::Active(const World& world, std::vector<Canvas*>& out) {
+    out.clear();
     auto it = Registry().find(&world);
-    if (it == Registry().end()) return out;
+    if (it == Registry().end()) return;
     auto& list = it->second;
     std::erase_if(list, [](const Registered& r) { return !r.canvas.Get(); });
     for (const Registered& r : list) {
@@ -62,7 +62,6 @@ std::vector<Canvas*> Canvas::Active(const World& world) {
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
 }
 
 float CanvasScaler::ScaleFactorFor(glm::vec2 screenSize) const {

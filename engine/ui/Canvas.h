@@ -44,13 +44,14 @@ class Canvas : public engine::Component,
     void OnEnable() override;
     void OnDisable() override;
 
-    // Top-level canvases of a world in draw order (lowest sortOrder first).
-    static std::vector<Canvas*> Active(const World& world);
+    // Top-level canvases of a world in draw order (lowest sortOrder first), into out.
+    static void Active(const World& world, std::vector<Canvas*>& out);
     // Counts canvases enabled and disabled in the process.
     static uint64_t RegistryChangeCount();
 
   private:
     friend class LayoutPass;
+    friend class LayoutCache;
 };
 
 // Scales a canvas so its reference resolution fits the screen. match 0 follows the width,

@@ -9,10 +9,8 @@ namespace engine::ui {
 
 void CollectDrawList(World& world, std::vector<UiDrawItem>& out) {
     out.clear();
-    LayoutCache& layout = LayoutCache::Of(world);
-    const std::vector<UiNode>& nodes = layout.Nodes();
-    // Tints first: a control may sit below the graphic it tints.
-    for (const LayoutInputs::Tint& t : layout.Tints()) t.selectable->ApplyTint(t.interactable);
+    // Laying out puts the tints on, so a control below the graphic it tints is no matter.
+    const std::vector<UiNode>& nodes = LayoutCache::Of(world).Nodes();
 
     for (const UiNode& n : nodes) {
         if (!n.graphic) continue;

@@ -113,7 +113,6 @@ void EventSystem::BeginFrame() {
                 break;
         }
     }
-    RefreshTints();
 }
 
 void EventSystem::Press(glm::vec2 p) {
@@ -188,11 +187,6 @@ void EventSystem::Release(glm::vec2 p) {
     if (s->TakesFocus()) focused_ = Ref<PointerTarget>(s);
     world_.SafeCall(*s, "OnPointerClick", [&] { s->OnPointerClick(ev); });
     Relayout();
-}
-
-void EventSystem::RefreshTints() {
-    for (const LayoutInputs::Tint& t : LayoutCache::Of(world_).Tints())
-        t.selectable->ApplyTint(t.interactable);
 }
 
 }  // namespace engine::ui

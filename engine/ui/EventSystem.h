@@ -51,7 +51,6 @@ class EventSystem : public WorldSystem {
     // Index of the top-most hit node in nodes_, or -1.
     int TopHit(glm::vec2 p) const;
     PointerTarget* FindTarget(int node, bool drag) const;
-    void RefreshTints();
 
     World& world_;
     const std::vector<UiNode>* nodes_ = nullptr;  // the world's LayoutCache, after Relayout

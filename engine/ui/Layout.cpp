@@ -10,6 +10,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace engine::ui {
 
 namespace {
@@ -155,69 +157,70 @@ bool LayoutInputs::Unchanged() const {
     return true;
 }
 
-void LayoutPass::Run(World& world, std::vector<UiNode>& out, LayoutInputs* inputs) {
+void LayoutPass::RunCanvas(World& world, Canvas& canvas, int canvasIndex, uint32_t slot,
+                           std::vector<UiNode>& out, LayoutInputs* inputs) {
     out.clear();
     if (inputs) inputs->Clear();
     const glm::vec2 screen(world.screenSize());
-    int index = 0;
-    for (Canvas* canvas : Canvas::Active(world)) {
-        GameObject& obj = canvas->gameObject();
-        // Up the chain too: whatever the canvas hangs under moving means re-placing its root.
-        for (GameObject* o = &obj; o; o = o->transform().parent()) o->transform().Watch();
-        float scale = 1.0f;
-        auto* scaler = obj.GetComponent<CanvasScaler>();
-        if (scaler && scaler->enabled()) scale = scaler->ScaleFactorFor(screen);
-        if (inputs)
-            inputs->roots.push_back({canvas, canvas->sortOrder, scaler,
-                                     scaler ? scaler->referenceResolution : glm::vec2(0.0f),
-                                     scaler ? scaler->matchWidthOrHeight : 0.0f});
-        canvas->scaleFactor_ = scale;
-        canvas->size_ = screen / scale;
+    GameObject& obj = canvas.gameObject();
+    obj.transform().Watch(slot);
+    // Up the chain too: whatever the canvas hangs under moving means re-placing its root.
+    // Other canvases may hang under the same objects.
+    for (GameObject* o = obj.transform().parent(); o; o = o->transform().parent())
+        o->transform().Watch(Transform::kSharedWatch);
+    float scale = 1.0f;
+    auto* scaler = obj.GetComponent<CanvasScaler>();
+    if (scaler && scaler->enabled()) scale = scaler->ScaleFactorFor(screen);
+    if (inputs)
+        inputs->roots.push_back({&canvas, canvas.sortOrder, scaler,
+                                 scaler ? scaler->referenceResolution : glm::vec2(0.0f),
+                                 scaler ? scaler->matchWidthOrHeight : 0.0f});
+    canvas.scaleFactor_ = scale;
+    canvas.size_ = screen / scale;
 
-        // The overlay ignores whatever the canvas object hangs under; its Transform is set so
-        // that world positions below it are screen pixels.
-        Transform& t = obj.transform();
-        const glm::vec3 centre(screen * 0.5f, 0.0f);
-        if (t.parent())
-            t.SetPosition(centre);
-        else
-            t.SetLocalPosition(centre);
-        t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        t.SetLocalScale({scale, scale, 1.0f});
-        const glm::mat4 toScreen =
-            glm::scale(glm::translate(glm::mat4(1.0f), centre), {scale, scale, 1.0f});
-        const Rect rect{-canvas->size_ * 0.5f, canvas->size_};
+    // The overlay ignores whatever the canvas object hangs under; its Transform is set so
+    // that world positions below it are screen pixels.
+    Transform& t = obj.transform();
+    const glm::vec3 centre(screen * 0.5f, 0.0f);
+    if (t.parent())
+        t.SetPosition(centre);
+    else
+        t.SetLocalPosition(centre);
+    t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    t.SetLocalScale({scale, scale, 1.0f});
+    const glm::mat4 toScreen =
+        glm::scale(glm::translate(glm::mat4(1.0f), centre), {scale, scale, 1.0f});
+    const Rect rect{-canvas.size_ * 0.5f, canvas.size_};
 
-        UiNode node;
-        node.object = &obj;
-        node.canvas = canvas;
-        node.canvasIndex = index++;
-        node.scaleFactor = scale;
-        node.rect = rect;
-        node.corners = Corners(toScreen, rect);
-        bool masks = false;
-        if (auto* rt = Scan(obj, node, masks, inputs)) {
-            rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-            rt->pivot = {0.5f, 0.5f};
-            rt->anchoredPosition = glm::vec2(0.0f);
-            rt->sizeDelta = canvas->size_;
-            rt->rect_ = rect;
-            rt->corners_ = node.corners;
-            rt->localToScreen_ = toScreen;
-            rt->written_ = false;
-            node.rectTransform = rt;
-            Record(inputs, rt);
-        }
-        ApplyMask(masks, node);
-        out.push_back(node);
-        for (GameObject* child : t.children()) Walk(*child, toScreen, rect, node, out, inputs);
+    UiNode node;
+    node.object = &obj;
+    node.canvas = &canvas;
+    node.canvasIndex = canvasIndex;
+    node.scaleFactor = scale;
+    node.rect = rect;
+    node.corners = Corners(toScreen, rect);
+    bool masks = false;
+    if (auto* rt = Scan(obj, node, masks, inputs)) {
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->pivot = {0.5f, 0.5f};
+        rt->anchoredPosition = glm::vec2(0.0f);
+        rt->sizeDelta = canvas.size_;
+        rt->rect_ = rect;
+        rt->corners_ = node.corners;
+        rt->localToScreen_ = toScreen;
+        rt->written_ = false;
+        node.rectTransform = rt;
+        Record(inputs, rt);
     }
+    ApplyMask(masks, node);
+    out.push_back(node);
+    for (GameObject* child : t.children()) Walk(*child, toScreen, rect, node, slot, out, inputs);
 }
 
 void LayoutPass::Walk(GameObject& obj, const glm::mat4& parentToScreen, const Rect& parentRect,
-                      UiNode state, std::vector<UiNode>& out, LayoutInputs* inputs) {
+                      UiNode state, uint32_t slot, std::vector<UiNode>& out, LayoutInputs* inputs) {
     Transform& t = obj.transform();
-    t.Watch();  // also while hidden: showing it is a change the layout must see
+    t.Watch(slot);  // also while hidden: showing it is a change the layout must see
     if (!obj.activeSelf() || obj.destroyRequested()) return;
     bool masks = false;
     RectTransform* rt = Scan(obj, state, masks, inputs);
@@ -248,7 +251,7 @@ void LayoutPass::Walk(GameObject& obj, const glm::mat4& parentToScreen, const Re
     }
     ApplyMask(masks, state);
     out.push_back(state);
-    for (GameObject* child : t.children()) Walk(*child, toScreen, rect, state, out, inputs);
+    for (GameObject* child : t.children()) Walk(*child, toScreen, rect, state, slot, out, inputs);
 }
 
 LayoutCache& LayoutCache::Of(World& world) {
@@ -256,17 +259,79 @@ LayoutCache& LayoutCache::Of(World& world) {
     return world.AddSystem<LayoutCache>(world);
 }
 
+LayoutCache::~LayoutCache() {
+    for (const CanvasLayout& l : layouts_) Transform::ReleaseWatchSlot(l.slot);
+}
+
 void LayoutCache::Refresh() {
     const glm::ivec2 screen = world_.screenSize();
-    if (valid_ && watchedAt_ == Transform::WatchedChangeCount() &&
-        canvasesAt_ == Canvas::RegistryChangeCount() && screen_ == screen && inputs_.Unchanged())
-        return;
-    LayoutPass::Run(world_, nodes_, &inputs_);
-    valid_ = true;
-    // Taken after the pass: its own writes are what it computed.
-    watchedAt_ = Transform::WatchedChangeCount();
-    canvasesAt_ = Canvas::RegistryChangeCount();
+    const bool everything =
+        screen != screen_ || sharedAt_ != Transform::SlotChangeCount(Transform::kSharedWatch);
+    Canvas::Active(world_, active_);
+    bool reordered = active_.size() != layouts_.size();
+    // Kept layouts move to their canvas's place in the new order; canvases gone give their
+    // slot back, new ones take one. A canvas gone is never read again (its inputs point into
+    // what it held).
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Canvas* canvas = active_[i];
+        size_t at = i;
+        while (at < layouts_.size() &&
+               (layouts_[at].canvas != canvas || layouts_[at].serial != canvas->enableSerial_))
+            ++at;
+        if (at == layouts_.size()) {
+            CanvasLayout fresh;
+            fresh.canvas = canvas;
+            fresh.serial = canvas->enableSerial_;
+            fresh.slot = Transform::NewWatchSlot();
+            layouts_.insert(layouts_.begin() + static_cast<std::ptrdiff_t>(i), std::move(fresh));
+            reordered = true;
+        } else if (at != i) {
+            std::rotate(layouts_.begin() + static_cast<std::ptrdiff_t>(i),
+                        layouts_.begin() + static_cast<std::ptrdiff_t>(at),
+                        layouts_.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+            reordered = true;
+        }
+    }
+    for (size_t i = active_.size(); i < layouts_.size(); ++i)
+        Transform::ReleaseWatchSlot(layouts_[i].slot);
+    layouts_.resize(active_.size());
+
+    // A canvas laid out again with as many nodes as before is copied over its own stretch of
+    // the flat list; anything else rebuilds the list.
+    bool rebuild = reordered;
+    for (size_t i = 0; i < layouts_.size(); ++i) {
+        CanvasLayout& l = layouts_[i];
+        if (!everything && l.valid && l.changesAt == Transform::SlotChangeCount(l.slot) &&
+            l.inputs.Unchanged())
+            continue;
+        const size_t before = l.nodes.size();
+        LayoutPass::RunCanvas(world_, *l.canvas, static_cast<int>(i), l.slot, l.nodes, &l.inputs);
+        for (const LayoutInputs::Tint& t : l.inputs.tints) t.selectable->ApplyTint(t.interactable);
+        // Taken after the pass: its own writes are what it computed.
+        l.changesAt = Transform::SlotChangeCount(l.slot);
+        ++l.passes;
+        if (!l.valid || before != l.nodes.size() || rebuild) {
+            rebuild = true;
+        } else {
+            std::copy(l.nodes.begin(), l.nodes.end(),
+                      nodes_.begin() + static_cast<std::ptrdiff_t>(l.first));
+        }
+        l.valid = true;
+    }
+    sharedAt_ = Transform::SlotChangeCount(Transform::kSharedWatch);
     screen_ = screen;
+    if (rebuild) Flatten();
+}
+
+void LayoutCache::Flatten() {
+    nodes_.clear();
+    for (size_t i = 0; i < layouts_.size(); ++i) {
+        CanvasLayout& l = layouts_[i];
+        // A kept layout may have moved in the draw order since its pass.
+        for (UiNode& n : l.nodes) n.canvasIndex = static_cast<int>(i);
+        l.first = nodes_.size();
+        nodes_.insert(nodes_.end(), l.nodes.begin(), l.nodes.end());
+    }
 }
 
 const std::vector<UiNode>& LayoutCache::Nodes() {
@@ -274,9 +339,10 @@ const std::vector<UiNode>& LayoutCache::Nodes() {
     return nodes_;
 }
 
-const std::vector<LayoutInputs::Tint>& LayoutCache::Tints() {
-    Refresh();
-    return inputs_.tints;
+uint64_t LayoutCache::PassesOf(const Canvas& canvas) const {
+    for (const CanvasLayout& l : layouts_)
+        if (l.canvas == &canvas && l.serial == canvas.enableSerial_) return l.passes;
+    return 0;
 }
 
 void UpdateLayout(World& world) {

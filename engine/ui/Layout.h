@@ -76,37 +76,56 @@ struct LayoutInputs {
 
 class LayoutPass {
   public:
-    // Nodes in draw order: canvases by sort order, within a canvas parents before children
-    // and earlier siblings before later ones. Inactive subtrees are left out. Every object
-    // visited is watched (Transform::Watch), and inputs, if given, records the fields read.
-    static void Run(World& world, std::vector<UiNode>& out, LayoutInputs* inputs = nullptr);
+    // The nodes of one top-level canvas in draw order: the canvas, then parents before
+    // children and earlier siblings before later ones. Inactive subtrees are left out. Every
+    // object visited is watched with `slot` (the objects the canvas hangs under with the
+    // shared slot), and inputs, if given, records the fields read.
+    static void RunCanvas(World& world, Canvas& canvas, int canvasIndex, uint32_t slot,
+                          std::vector<UiNode>& out, LayoutInputs* inputs = nullptr);
 
   private:
     static void Walk(GameObject& obj, const glm::mat4& parentToScreen, const Rect& parentRect,
-                     UiNode state, std::vector<UiNode>& out, LayoutInputs* inputs);
+                     UiNode state, uint32_t slot, std::vector<UiNode>& out, LayoutInputs* inputs);
 };
 
-// A world's last layout, run again only when something it depends on changed: a watched
-// object (placement, parent, children, activity, components), a canvas coming or going,
-// the screen size or a field of a layout component. Most frames change none of them.
+// A world's last layout, kept per canvas and run again for a canvas only when something it
+// depends on changed: an object of its tree (placement, parent, children, activity,
+// components), what it hangs under, the screen size or a field of a layout component. A
+// label rising on one canvas leaves the others as they were. Tints are put on the controls
+// of a canvas each time it is laid out.
 class LayoutCache : public WorldSystem {
   public:
     explicit LayoutCache(World& world) : world_(world) {}
+    ~LayoutCache() override;
+    LayoutCache(const LayoutCache&) = delete;
+    LayoutCache& operator=(const LayoutCache&) = delete;
     // The one of this world, added on first use.
     static LayoutCache& Of(World& world);
 
+    // Every canvas's nodes, canvases in draw order.
     const std::vector<UiNode>& Nodes();
-    // The controls of Nodes(), each with what the canvas groups above it allow.
-    const std::vector<LayoutInputs::Tint>& Tints();
+    // How often a canvas's tree has been laid out by this cache (0 for one it never saw).
+    uint64_t PassesOf(const Canvas& canvas) const;
 
   private:
+    struct CanvasLayout {
+        Canvas* canvas = nullptr;
+        uint64_t serial = 0;  // of the canvas's enabling: a new canvas at the same address differs
+        uint32_t slot = 0;
+        bool valid = false;
+        uint64_t changesAt = 0;
+        uint64_t passes = 0;
+        size_t first = 0;  // of its nodes in the flat list
+        std::vector<UiNode> nodes;
+        LayoutInputs inputs;
+    };
     void Refresh();
+    void Flatten();
     World& world_;
+    std::vector<CanvasLayout> layouts_;  // in draw order
+    std::vector<Canvas*> active_;
     std::vector<UiNode> nodes_;
-    LayoutInputs inputs_;
-    bool valid_ = false;
-    uint64_t watchedAt_ = 0;
-    uint64_t canvasesAt_ = 0;
+    uint64_t sharedAt_ = 0;
     glm::ivec2 screen_{0};
 };
 

@@ -126,6 +126,64 @@ TEST(UiPointer, KeptLayoutFollowsEveryKindOfChange) {
     }
 }
 
+// A change inside one canvas's tree lays out that canvas again and keeps the others' layout;
+// hits on both still come out right.
+TEST(UiPointer, EachCanvasIsLaidOutAgainOnlyForWhatItHolds) {
+    struct Case {
+        const char* name;
+        std::function<void(OverlapScene&)> change;
+        bool hud, popup;  // laid out again
+    } cases[] = {
+        {"a card on the hud moved",
+         [](OverlapScene& s) {
+             s.world.Find("ui/card")->transform().Translate({10, 10, 0});
+         },
+         true, false},
+        {"a popup field written",
+         [](OverlapScene& s) {
+             s.world.Find("popup/window")->GetComponent<RectTransform>()->sizeDelta = {210, 210};
+         },
+         false, true},
+        {"a label added to the popup",
+         [](OverlapScene& s) {
+             s.Panel("late", s.world.Find("popup"), {10, 10}, {300, 0});
+         },
+         false, true},
+        {"the scene beside the UI moved",
+         [](OverlapScene& s) {
+             s.world.CreateObject("monster")->transform().Translate({1, 0, 0});
+         },
+         false, false},
+        {"what both hang under moved",
+         [](OverlapScene& s) {
+             GameObject* holder = s.world.CreateObject("holder");
+             s.canvas->transform().SetParent(holder);
+             s.world.Find("popup")->transform().SetParent(holder);
+             s.events.IsOverUI(UiFixture::kCentre);
+             holder->transform().Translate({5, 0, 0});
+         },
+         true, true},
+        {"screen resized", [](OverlapScene& s) { s.world.SetScreenSize(720, 1281); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OverlapScene s;
+        s.world.Step(0.02f);
+        const Canvas& hud = *s.canvas->GetComponent<Canvas>();
+        const Canvas& popup = *s.world.Find("popup")->GetComponent<Canvas>();
+        c.change(s);
+        const uint64_t hudBefore = LayoutCache::Of(s.world).PassesOf(hud);
+        const uint64_t popupBefore = LayoutCache::Of(s.world).PassesOf(popup);
+        s.world.Step(0.02f);
+        EXPECT_EQ(LayoutCache::Of(s.world).PassesOf(hud) > hudBefore, c.hud);
+        EXPECT_EQ(LayoutCache::Of(s.world).PassesOf(popup) > popupBefore, c.popup);
+        GameObject* card = s.events.FirstHitAt(UiFixture::kCentre + glm::vec2(-20, -20));
+        GameObject* window = s.events.FirstHitAt(UiFixture::kCentre + glm::vec2(0, 300));
+        EXPECT_EQ(card ? card->name() : "(none)", "card");
+        EXPECT_EQ(window ? window->name() : "(none)", "window");
+    }
+}
+
 struct ClickScene : UiFixture {
     int low = 0, high = 0;
     Button* lowButton = MakeButton("low", canvas, {200, 100}, {0, 0}, &low);

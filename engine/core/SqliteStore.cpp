@@ -322,14 +322,30 @@ class Checkpointer {
             if (stop_) break;
             requested_ = false;
             lock.unlock();
-            sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                      nullptr);
+            int frames = 0, copied = 0;
+            // A connection that has read nothing yet does not know the file is in WAL mode,
+            // and its checkpoints do nothing (frames -1): the WAL then only grew.
+            if (!walOpen_) walOpen_ = !Exec(db.get(), "PRAGMA schema_version").code;
+            const int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                     &frames, &copied);
+            // A passive checkpoint never starts the WAL over, and the game's next commit
+            // only does when no commit came between: with steady writes the file (and the
+            // index mapped beside it) grew by every frame ever written. Once all is copied a
+            // truncating one has nothing left to copy, so it holds the writer lock only for
+            // the truncation; this connection has no busy handler, so while the game is
+            // writing it steps back instead of waiting.
+            if (rc == SQLITE_OK && frames >= kTruncateFrames && copied == frames)
+                sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                          nullptr);
             lock.lock();
             wake_.wait_for(lock, kInterval, [this] { return stop_; });
         }
     }
 
     static constexpr std::chrono::seconds kInterval{2};
+    // About 2 MB of WAL.
+    static constexpr int kTruncateFrames = 512;
+    bool walOpen_ = false;  // of the thread's connection
     std::filesystem::path file_;
     std::mutex mutex_;
     std::condition_variable wake_;

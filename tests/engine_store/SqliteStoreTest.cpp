@@ -20,6 +20,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -278,6 +279,28 @@ TEST(SqliteStore, AnUnchangedValueIsNotWrittenAgain) {
     EXPECT_EQ(fs::file_size(file.string() + "-wal"), walSize);
     store->SetInt("BoxWeaponLevel3", 8);
     EXPECT_GT(fs::file_size(file.string() + "-wal"), walSize);
+}
+
+// Steady play keeps committing; the WAL must be started over once its frames are in the
+// file, or it (and the index mapped in memory beside it) grows with every write ever made.
+TEST(SqliteStore, TheWalStartsOverOnceCopiedInsteadOfGrowingWithEveryWrite) {
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    const fs::path wal = file.string() + "-wal";
+    auto store = engine::OpenSqliteStore(file);
+    ASSERT_NE(store, nullptr);
+    for (int i = 0; i < 1500; ++i) store->SetInt("UserJB", i);
+    const auto grown = fs::file_size(wal);
+    ASSERT_GT(grown, 2u << 20) << "the writes should have filled a long WAL";
+    store->Checkpoint();
+    // The checkpoints run on their own thread, at most one every couple of seconds.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (fs::file_size(wal) >= grown && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_LT(fs::file_size(wal), grown / 4);
+    store->SetInt("UserJB", -1);
+    store.reset();
+    EXPECT_EQ(engine::OpenSqliteStore(file)->GetInt("UserJB", 0), -1);
 }
 
 // Values in the file that do not fit their type (left by another tool or an old version)

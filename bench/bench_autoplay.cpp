@@ -1,3 +1,4 @@
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "harness/AutoPlayer.h"
@@ -8,14 +9,40 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
 constexpr float kFrame = 1.0f / 45.0f;
 
+// A data folder of its own, as the game run has: the store is the SQLite file, whose writes
+// and WAL are part of what an hour of play costs.
+struct DataDir {
+    std::filesystem::path path;
+    DataDir() {
+        std::string name =
+            (std::filesystem::temp_directory_path() / "vantrel-bench-XXXXXX").string();
+        if (mkdtemp(name.data())) path = name;
+    }
+    ~DataDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+engine::WorldOptions FileBacked(const DataDir& dir) {
+    engine::WorldOptions options;
+    options.dataDir = dir.path;
+    if (!dir.path.empty()) options.store = engine::OpenSqliteStore(dir.path / "save.db");
+    return options;
+}
+
 struct Game {
-    engine::World world;
+    DataDir dir;
+    engine::World world{FileBacked(dir)};
     std::unique_ptr<vantrel::AutoPlayer> bot;
     double played = 0.0;
 
@@ -88,17 +115,22 @@ void BM_AutoplayLateGame(benchmark::State& state) {
 BENCHMARK(BM_AutoplayLateGame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Memory over a long session: resident size after 10 and after 300 game minutes (nothing
-// may grow with play time: tweens, records, pools).
+// may grow with play time: tweens, records, pools, the store's WAL and its mapped index),
+// and the WAL file's size at the end.
 void BM_AutoplayResidentAfter300Minutes(benchmark::State& state) {
     engine::log::SetConsoleLevel(spdlog::level::off);
-    double at10 = 0.0, at300 = 0.0;
+    double at10 = 0.0, at300 = 0.0, walMb = 0.0;
     for (auto _ : state) {
         Game game;
         game.Play(600.0);
         at10 = ResidentMb();
         game.Play(18000.0 - 600.0);
         at300 = ResidentMb();
+        std::error_code ec;
+        const auto wal = std::filesystem::file_size(game.dir.path / "save.db-wal", ec);
+        walMb = ec ? 0.0 : static_cast<double>(wal) / 1048576.0;
     }
+    state.counters["wal_300min_mb"] = walMb;
     engine::log::SetConsoleLevel(spdlog::level::info);
     state.counters["rss_10min_mb"] = at10;
     state.counters["rss_300min_mb"] = at300;

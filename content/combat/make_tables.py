@@ -52,8 +52,10 @@ NAMES = ["Pebble Pistol", "Tin Repeater", "Brass Scattergun", "Rivet Rifle", "Em
 BEST_AT = [(0, 1), (47, 3), (383, 6), (903, 8), (1879, 10), (3408, 12), (6118, 14),
            (10482, 16), (17073, 18), (26409, 20), (39286, 22), (58485, 24), (82194, 26),
            (111354, 28), (146115, 30)]
-# When game level n is reached (seconds): a level a minute for the first 30, then each level
-# about 1.6 % longer than the one before, to level LEVELS at about 40 h.
+# When game level n is reached (seconds): a wave sized for 35 s for each of the first 30 (they
+# take about 45 s with the walk-in and the pause between levels, so a boss comes every four
+# minutes while new weapons are still minutes apart), then each level about 1.9 % longer than
+# the one before, to level LEVELS at about 40 h.
 LEVEL_TIME_FIRST = 35.0
 LEVEL_PACE_FROM = 30
 CLEAR_AT_LEAST = 30.0  # seconds a wave takes at least: its monsters walk in

@@ -1,6 +1,7 @@
 // Combat frame cost with a full road, and a whole level at maximum speed. Allocations are
 // counted by wrapping malloc for this binary (operator new is already replaced by another
 // bench file, and every operator new ends in malloc).
+#include "content/board/BoardContent.h"
 #include "content/combat/RoadContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -43,6 +44,8 @@ void Road(engine::World& world) {
     world.AddSystem<engine::PhysicsWorld>();
     world.AddSystem<engine::ParticleWorld>();
     content::BuildRoad(world, 0);
+    // As in the level scenes: health bars and effects turn to it every frame.
+    content::BuildCamera(world);
 }
 
 // Weapons by level on the firing line's positions from the middle out.

@@ -39,22 +39,22 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && awake_ && owner_->activeInHierarchy() && !destroyRequested_;
 }
 
-void Component::Invoke(const std::string& name, float delaySec, std::function<void()> fn) {
+void Component::Invoke(std::string_view name, float delaySec, std::function<void()> fn) {
     world().scheduler().Invoke(*this, name, delaySec, -1.0f, std::move(fn));
 }
 
-void Component::InvokeRepeating(const std::string& name, float delaySec, float intervalSec,
+void Component::InvokeRepeating(std::string_view name, float delaySec, float intervalSec,
                                 std::function<void()> fn) {
     world().scheduler().Invoke(*this, name, delaySec, intervalSec, std::move(fn));
 }
 
-void Component::CancelInvoke(const std::string& name) {
+void Component::CancelInvoke(std::string_view name) {
     world().scheduler().CancelInvoke(*this, name);
 }
 void Component::CancelInvoke() {
     world().scheduler().CancelAllInvokes(*this);
 }
-bool Component::IsInvoking(const std::string& name) const {
+bool Component::IsInvoking(std::string_view name) const {
     return world().scheduler().IsInvoking(*this, name);
 }
 

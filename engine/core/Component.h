@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 
@@ -78,12 +79,12 @@ class Component {
 
     // Delayed calls by name on scaled time; skipped once this component is gone.
     // A delay of 0 runs on a later frame, never inside the call that scheduled it.
-    void Invoke(const std::string& name, float delaySec, std::function<void()> fn);
-    void InvokeRepeating(const std::string& name, float delaySec, float intervalSec,
+    void Invoke(std::string_view name, float delaySec, std::function<void()> fn);
+    void InvokeRepeating(std::string_view name, float delaySec, float intervalSec,
                          std::function<void()> fn);
-    void CancelInvoke(const std::string& name);
+    void CancelInvoke(std::string_view name);
     void CancelInvoke();
-    bool IsInvoking(const std::string& name) const;
+    bool IsInvoking(std::string_view name) const;
 
     // Routines run on this component's object and stop when it is deactivated or destroyed.
     uint64_t StartRoutine(Routine routine);

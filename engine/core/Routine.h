@@ -7,7 +7,10 @@
 // A routine runs synchronously up to its first co_await. Its frame belongs to the
 // scheduler: deactivating or destroying the owning object destroys it, so a routine never
 // resumes on a dead object.
+#include "engine/core/RoutineFrames.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -23,6 +26,11 @@ class Routine {
         double seconds = 0.0;  // delay asked for by the last Wait
         std::function<bool()> until;
         std::exception_ptr error;
+
+        static void* operator new(std::size_t size) { return routine_frames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            routine_frames::Free(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

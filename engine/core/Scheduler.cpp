@@ -10,33 +10,71 @@
 
 namespace engine {
 
+namespace {
+
+template <class T>
+void PushHeap(std::vector<T>& heap, const T& item) {
+    heap.push_back(item);
+    std::push_heap(heap.begin(), heap.end(), std::greater<T>{});
+}
+
+template <class T>
+T PopHeap(std::vector<T>& heap) {
+    std::pop_heap(heap.begin(), heap.end(), std::greater<T>{});
+    const T top = heap.back();
+    heap.pop_back();
+    return top;
+}
+
+}  // namespace
+
 Scheduler::~Scheduler() {
-    for (auto& [id, e] : routines_)
-        if (e.frame) e.frame.destroy();
+    // By index: a frame's locals may start or stop routines while it goes.
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineEntry& e = routines_[i];
+        if (!e.id) continue;
+        const Routine::Handle frame = e.frame;
+        e.id = 0;
+        e.frame = {};
+        if (frame) frame.destroy();
+    }
 }
 
-void Scheduler::Push(uint64_t id, double due) {
-    queue_.push(Due{due, id});
-}
+// ------------------------------------------------------------------------------ calls
 
-void Scheduler::Invoke(Component& owner, const std::string& name, float delaySec, float intervalSec,
+void Scheduler::Invoke(Component& owner, std::string_view name, float delaySec, float intervalSec,
                        std::function<void()> fn) {
     if (!fn) return;
-    const uint64_t id = nextId_++;
-    Call c;
+    uint32_t slot;
+    if (!freeCalls_.empty()) {
+        slot = freeCalls_.back();
+        freeCalls_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(calls_.size());
+        calls_.emplace_back();
+    }
+    Call& c = calls_[slot];
+    c.id = nextCallId_++;
     c.owner = owner.handle();
-    c.name = name;
+    c.name.assign(name);  // keeps the slot's room
     c.due = time_.time + std::max(0.0f, delaySec);
     c.interval = intervalSec;
     c.scheduledFrame = time_.frameCount;
     c.fn = std::move(fn);
-    const double due = c.due;
-    calls_.emplace(id, std::move(c));
+    ++liveCalls_;
     OwnerCalls& mine = callsByOwner_[owner.handle().serial];
-    mine.ids.push_back(id);
+    mine.ids.push_back({c.id, slot});
     ++mine.live;
+    PushHeap(queue_, Due{c.due, c.id, slot});
     if (mine.ids.size() > 2 * mine.live + 16) Compact(owner.handle().serial);
-    Push(id, due);
+}
+
+void Scheduler::FreeCall(uint32_t slot) {
+    Call& c = calls_[slot];
+    c.id = 0;
+    c.fn = nullptr;
+    freeCalls_.push_back(slot);
+    --liveCalls_;
 }
 
 Scheduler::OwnerCalls* Scheduler::Compact(uint64_t ownerSerial) {
@@ -44,48 +82,56 @@ Scheduler::OwnerCalls* Scheduler::Compact(uint64_t ownerSerial) {
     if (it == callsByOwner_.end()) return nullptr;
     auto& ids = it->second.ids;
     ids.erase(
-        std::remove_if(ids.begin(), ids.end(), [&](uint64_t id) { return !calls_.count(id); }),
+        std::remove_if(ids.begin(), ids.end(), [&](const CallRef& r) { return !CallLive(r); }),
         ids.end());
     it->second.live = ids.size();
-    if (ids.empty()) {
-        callsByOwner_.erase(it);
-        return nullptr;
-    }
     return &it->second;
 }
 
-void Scheduler::ForgetOwnerCall(uint64_t ownerSerial, uint64_t) {
+void Scheduler::ForgetOwnerCall(uint64_t ownerSerial) {
     auto it = callsByOwner_.find(ownerSerial);
     if (it == callsByOwner_.end()) return;
     if (it->second.live > 0) --it->second.live;
-    if (it->second.live == 0) callsByOwner_.erase(it);
+    if (it->second.live == 0) it->second.ids.clear();
 }
 
-void Scheduler::CancelInvoke(const Component& owner, const std::string& name) {
+void Scheduler::CancelInvoke(const Component& owner, std::string_view name) {
     OwnerCalls* mine = Compact(owner.handle().serial);
     if (!mine) return;
-    for (uint64_t id : mine->ids) {
-        auto c = calls_.find(id);
-        if (c != calls_.end() && c->second.name == name) calls_.erase(c);
-    }
+    for (const CallRef& r : mine->ids)
+        if (CallLive(r) && calls_[r.slot].name == name) FreeCall(r.slot);
     Compact(owner.handle().serial);
 }
 
 void Scheduler::CancelAllInvokes(const Component& owner) {
     auto it = callsByOwner_.find(owner.handle().serial);
     if (it == callsByOwner_.end()) return;
-    for (uint64_t id : it->second.ids) calls_.erase(id);
-    callsByOwner_.erase(it);
+    for (const CallRef& r : it->second.ids)
+        if (CallLive(r)) FreeCall(r.slot);
+    it->second.ids.clear();
+    it->second.live = 0;
 }
 
-bool Scheduler::IsInvoking(const Component& owner, const std::string& name) const {
+void Scheduler::ComponentGone(const Component& owner) {
+    CancelAllInvokes(owner);
+    callsByOwner_.erase(owner.handle().serial);
+    StopRoutinesOf(owner);
+}
+
+bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {
     auto it = callsByOwner_.find(owner.handle().serial);
     if (it == callsByOwner_.end()) return false;
-    for (uint64_t id : it->second.ids) {
-        auto c = calls_.find(id);
-        if (c != calls_.end() && c->second.name == name) return true;
-    }
+    for (const CallRef& r : it->second.ids)
+        if (CallLive(r) && calls_[r.slot].name == name) return true;
     return false;
+}
+
+// ------------------------------------------------------------------------------ routines
+
+Scheduler::RoutineEntry* Scheduler::Find(uint64_t id) {
+    const uint32_t slot = SlotOf(id);
+    if (id == 0 || slot >= routines_.size() || routines_[slot].id != id) return nullptr;
+    return &routines_[slot];
 }
 
 uint64_t Scheduler::StartRoutine(Component& owner, Routine routine) {
@@ -97,32 +143,73 @@ uint64_t Scheduler::StartRoutine(Component& owner, Routine routine) {
         frame.destroy();
         return 0;
     }
-    const uint64_t id = nextId_++;
-    RoutineEntry e;
+    uint32_t slot;
+    if (!freeRoutines_.empty()) {
+        slot = freeRoutines_.back();
+        freeRoutines_.pop_back();
+    } else {
+        if (routines_.size() >= (size_t{1} << kSlotBits)) {
+            log::Error().error("Routine of {} not started: too many routines", owner.TypeName());
+            frame.destroy();
+            return 0;
+        }
+        slot = static_cast<uint32_t>(routines_.size());
+        routines_.emplace_back();
+    }
+    RoutineEntry& e = routines_[slot];
+    e = RoutineEntry{};
+    e.id = (nextRoutine_++ << kSlotBits) | slot;
     e.owner = owner.handle();
     e.object = owner.gameObject().handle();
     e.frame = frame;
-    routines_.emplace(id, e);
-    routinesByObject_[e.object.serial].push_back(id);
+    ++liveRoutines_;
+    ObjectRoutines& mine = routinesByObject_[e.object.serial];
+    e.prevOfObject = mine.last;
+    if (mine.last != kNoSlot)
+        routines_[mine.last].nextOfObject = slot;
+    else
+        mine.first = slot;
+    mine.last = slot;
+    const uint64_t id = e.id;
     Resume(id);  // runs up to its first wait, like any call
     return id;
 }
 
-void Scheduler::Forget(std::map<uint64_t, RoutineEntry>::iterator it) {
-    auto of = routinesByObject_.find(it->second.object.serial);
-    if (of != routinesByObject_.end()) std::erase(of->second, it->first);
-    routines_.erase(it);
+void Scheduler::Forget(RoutineEntry& e) {
+    const uint32_t slot = static_cast<uint32_t>(&e - routines_.data());
+    auto of = routinesByObject_.find(e.object.serial);
+    if (of != routinesByObject_.end()) {
+        ObjectRoutines& list = of->second;
+        if (e.prevOfObject != kNoSlot)
+            routines_[e.prevOfObject].nextOfObject = e.nextOfObject;
+        else
+            list.first = e.nextOfObject;
+        if (e.nextOfObject != kNoSlot)
+            routines_[e.nextOfObject].prevOfObject = e.prevOfObject;
+        else
+            list.last = e.prevOfObject;
+        if (list.first == kNoSlot) {
+            const GameObject* obj = detail::ResolveObject(e.object);
+            if (!obj || obj->destroyRequested()) routinesByObject_.erase(of);
+        }
+    }
+    e.id = 0;
+    e.frame = {};
+    freeRoutines_.push_back(slot);
+    --liveRoutines_;
 }
 
 void Scheduler::Kill(uint64_t id) {
-    auto it = routines_.find(id);
-    if (it == routines_.end()) return;
-    if (id == running_) {
-        it->second.stopped = true;  // its frame is on the stack: destroyed once it suspends
+    RoutineEntry* e = Find(id);
+    if (!e) return;
+    if (e->resuming) {
+        e->stopped = true;  // its frame is on the stack: destroyed once it suspends
         return;
     }
-    if (it->second.frame) it->second.frame.destroy();
-    Forget(it);
+    // Out of the books first: the frame's locals may start or stop routines as they go.
+    const Routine::Handle frame = e->frame;
+    Forget(*e);
+    if (frame) frame.destroy();
 }
 
 void Scheduler::StopRoutine(uint64_t id) {
@@ -136,16 +223,15 @@ void Scheduler::KillAll(const GameObject& obj, const Handle* owner) {
     // stop finds the buffer taken and uses its own).
     std::vector<uint64_t> ids = std::move(stopping_);
     ids.clear();
-    for (uint64_t id : of->second) {
-        auto it = routines_.find(id);
-        if (it != routines_.end() && (!owner || it->second.owner == *owner)) ids.push_back(id);
-    }
+    for (uint32_t s = of->second.first; s != kNoSlot; s = routines_[s].nextOfObject)
+        if (!owner || routines_[s].owner == *owner) ids.push_back(routines_[s].id);
     for (uint64_t id : ids) Kill(id);
     ids.clear();
     stopping_ = std::move(ids);
     if (obj.destroyRequested()) {
         of = routinesByObject_.find(obj.handle().serial);
-        if (of != routinesByObject_.end() && of->second.empty()) routinesByObject_.erase(of);
+        if (of != routinesByObject_.end() && of->second.first == kNoSlot)
+            routinesByObject_.erase(of);
     }
 }
 
@@ -164,25 +250,28 @@ void Scheduler::Schedule(RoutineEntry& e) {
     switch (p.wait) {
         case Routine::WaitKind::ScaledSeconds:
             e.resumeAt = time_.time + p.seconds;
+            PushHeap(scaledWakes_, Wake{e.resumeAt, e.id});
             break;
         case Routine::WaitKind::UnscaledSeconds:
             e.resumeAt = time_.unscaledTime + p.seconds;
+            PushHeap(unscaledWakes_, Wake{e.resumeAt, e.id});
             break;
         default:
             e.resumeAt = 0.0;
+            everyFrame_.push_back(e.id);
             break;
     }
 }
 
 bool Scheduler::Resume(uint64_t id) {
-    auto it = routines_.find(id);
-    if (it == routines_.end()) return false;
-    Routine::Handle frame = it->second.frame;
-    const Handle owner = it->second.owner;
-    running_ = id;
+    RoutineEntry* e = Find(id);
+    if (!e) return false;
+    const Routine::Handle frame = e->frame;
+    const Handle owner = e->owner;
+    e->resuming = true;
     frame.resume();
-    running_ = 0;
-    it = routines_.find(id);
+    e = Find(id);  // the slots may have moved meanwhile
+    e->resuming = false;
     if (auto& error = frame.promise().error) {
         std::string what = "unknown exception";
         try {
@@ -196,14 +285,16 @@ bool Scheduler::Resume(uint64_t id) {
         log::Error().error("Routine failed in {} on '{}': {}", c ? c->TypeName() : "?",
                            c ? c->gameObject().name() : "?", what);
     }
-    if (frame.done() || it->second.stopped) {
+    if (frame.done() || e->stopped) {
+        Forget(*e);
         frame.destroy();
-        Forget(it);
         return false;
     }
-    Schedule(it->second);
+    Schedule(*e);
     return true;
 }
+
+// ------------------------------------------------------------------------------ frame
 
 void Scheduler::Tick() {
     // A little slack, so a delay that is a sum of float frame times is not a frame late.
@@ -211,55 +302,74 @@ void Scheduler::Tick() {
     const int64_t frame = time_.frameCount;
     World* world = World::Current();
 
-    std::vector<Due>& later = later_;
-    later.clear();
-    while (!queue_.empty() && queue_.top().due <= now) {
-        const Due d = queue_.top();
-        queue_.pop();
-        auto it = calls_.find(d.id);
-        if (it == calls_.end() || it->second.due != d.due) continue;  // cancelled
-        Call& c = it->second;
-        if (c.scheduledFrame >= frame) {  // never inside the frame that asked for it
-            later.push_back(d);
+    later_.clear();
+    while (!queue_.empty() && queue_.front().due <= now) {
+        const Due d = PopHeap(queue_);
+        if (d.slot >= calls_.size()) continue;
+        Call& c = calls_[d.slot];
+        if (c.id != d.id || c.due != d.due) continue;  // cancelled, or moved on
+        if (c.scheduledFrame >= frame) {               // never inside the frame that asked for it
+            later_.push_back(d);
             continue;
         }
         Component* comp = world ? world->ResolveComponent(c.owner) : nullptr;
         if (!comp) {
-            ForgetOwnerCall(c.owner.serial, d.id);
-            calls_.erase(it);
+            ForgetOwnerCall(c.owner.serial);
+            FreeCall(d.slot);
             continue;
         }
-        const std::string name = c.name;
+        runningName_ = c.name;  // kept apart: the call may reuse its slot
         if (c.interval < 0.0) {
             std::function<void()> fn = std::move(c.fn);
-            ForgetOwnerCall(c.owner.serial, d.id);
-            calls_.erase(it);
-            world->SafeCall(*comp, name.c_str(), fn);
+            ForgetOwnerCall(c.owner.serial);
+            FreeCall(d.slot);
+            world->SafeCall(*comp, runningName_.c_str(), fn);
         } else {
             c.due = std::max(c.due + c.interval, time_.time);
             c.scheduledFrame = frame;
-            later.push_back(Due{c.due, d.id});
-            std::function<void()> fn = c.fn;  // the call may cancel itself
-            world->SafeCall(*comp, name.c_str(), fn);
+            later_.push_back(Due{c.due, d.id, d.slot});
+            // Moved out and back, not copied: the call may cancel itself meanwhile.
+            std::function<void()> fn = std::move(c.fn);
+            world->SafeCall(*comp, runningName_.c_str(), fn);
+            if (d.slot < calls_.size() && calls_[d.slot].id == d.id)
+                calls_[d.slot].fn = std::move(fn);
         }
     }
-    for (const Due& d : later) queue_.push(d);
+    for (const Due& d : later_) PushHeap(queue_, d);
 
-    std::vector<uint64_t>& due = due_;
-    due.clear();
-    for (auto& [id, e] : routines_) {
-        if (e.stopped || frame < e.resumeFrame) continue;
-        const auto& p = e.frame.promise();
-        bool ready = true;
-        if (p.wait == Routine::WaitKind::ScaledSeconds) ready = now >= e.resumeAt;
-        if (p.wait == Routine::WaitKind::UnscaledSeconds)
-            ready = time_.unscaledTime + 1e-5 >= e.resumeAt;
-        if (ready) due.push_back(id);
+    // Due routines resume in start order, whatever they waited for.
+    due_.clear();
+    size_t keep = 0;
+    for (uint64_t id : everyFrame_) {
+        const RoutineEntry* e = Find(id);
+        if (!e) continue;
+        if (e->stopped || frame < e->resumeFrame)
+            everyFrame_[keep++] = id;
+        else
+            due_.push_back(id);
     }
-    for (uint64_t id : due) {
-        auto it = routines_.find(id);
-        if (it == routines_.end()) continue;
-        auto& p = it->second.frame.promise();
+    everyFrame_.resize(keep);
+    auto wakeDue = [&](std::vector<Wake>& heap, double until) {
+        notYet_.clear();
+        while (!heap.empty() && heap.front().at <= until) {
+            const Wake w = PopHeap(heap);
+            const RoutineEntry* e = Find(w.id);
+            if (!e) continue;
+            if (e->stopped || frame < e->resumeFrame)
+                notYet_.push_back(w);
+            else
+                due_.push_back(w.id);
+        }
+        for (const Wake& w : notYet_) PushHeap(heap, w);
+    };
+    wakeDue(scaledWakes_, now);
+    wakeDue(unscaledWakes_, time_.unscaledTime + 1e-5);
+    std::sort(due_.begin(), due_.end());
+
+    for (uint64_t id : due_) {
+        RoutineEntry* e = Find(id);
+        if (!e) continue;
+        auto& p = e->frame.promise();
         if (p.wait == Routine::WaitKind::Until && p.until) {
             bool ok = false;
             try {
@@ -267,7 +377,10 @@ void Scheduler::Tick() {
             } catch (...) {
                 ok = true;  // a failing condition must not hold the routine forever
             }
-            if (!ok) continue;
+            if (!ok) {
+                if (Find(id)) everyFrame_.push_back(id);
+                continue;
+            }
         }
         Resume(id);
     }

@@ -6,9 +6,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <queue>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,24 +22,31 @@ class Scheduler {
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    void Invoke(Component& owner, const std::string& name, float delaySec, float intervalSec,
+    void Invoke(Component& owner, std::string_view name, float delaySec, float intervalSec,
                 std::function<void()> fn);
-    void CancelInvoke(const Component& owner, const std::string& name);
+    void CancelInvoke(const Component& owner, std::string_view name);
     void CancelAllInvokes(const Component& owner);
-    bool IsInvoking(const Component& owner, const std::string& name) const;
-    size_t PendingCalls() const { return calls_.size(); }
+    bool IsInvoking(const Component& owner, std::string_view name) const;
+    // A component being freed: its calls and routines go, and so does its entry.
+    void ComponentGone(const Component& owner);
+    size_t PendingCalls() const { return liveCalls_; }
 
     uint64_t StartRoutine(Component& owner, Routine routine);
     void StopRoutine(uint64_t id);
     void StopRoutinesOf(const Component& owner);
     void StopRoutinesOfObject(const GameObject& obj);
-    size_t RunningRoutines() const { return routines_.size(); }
+    size_t RunningRoutines() const { return liveRoutines_; }
 
     // Runs due calls and resumes due routines; once per frame.
     void Tick();
 
   private:
+    // Calls and routines sit in slots that are reused, so a warm world schedules without
+    // allocating; an id names one use of a slot and is never given out twice.
+    static constexpr uint32_t kNoSlot = ~uint32_t{0};
+
     struct Call {
+        uint64_t id = 0;  // 0: a free slot
         Handle owner;
         std::string name;
         double due = 0.0;
@@ -48,50 +54,94 @@ class Scheduler {
         int64_t scheduledFrame = 0;
         std::function<void()> fn;
     };
+    struct CallRef {
+        uint64_t id;
+        uint32_t slot;
+    };
     struct Due {
         double due;
         uint64_t id;
+        uint32_t slot;
         bool operator>(const Due& o) const { return due != o.due ? due > o.due : id > o.id; }
     };
+    // Ids per owner; finished calls leave their id behind until the list is next compacted,
+    // so finishing a call stays O(1) however many the owner has pending. An owner's entry
+    // stays until the component goes, so a pooled component's next call allocates nothing.
+    struct OwnerCalls {
+        std::vector<CallRef> ids;
+        size_t live = 0;
+    };
+
+    // A routine id is its start number above its slot: ids sort in start order, and the slot
+    // is found without a search.
+    static constexpr int kSlotBits = 24;
+    static uint32_t SlotOf(uint64_t id) {
+        return static_cast<uint32_t>(id & ((uint64_t{1} << kSlotBits) - 1));
+    }
     struct RoutineEntry {
-        Handle owner;   // component
-        Handle object;  // its object
+        uint64_t id = 0;  // 0: a free slot
+        Handle owner;     // component
+        Handle object;    // its object
         Routine::Handle frame;
         double resumeAt = 0.0;
         int64_t resumeFrame = 0;
         bool stopped = false;
+        bool resuming = false;  // its frame is on the stack
+        // The object's routines in start order, linked through their slots.
+        uint32_t prevOfObject = kNoSlot;
+        uint32_t nextOfObject = kNoSlot;
+    };
+    struct ObjectRoutines {
+        uint32_t first = kNoSlot;
+        uint32_t last = kNoSlot;
+    };
+    struct Wake {
+        double at;
+        uint64_t id;
+        bool operator>(const Wake& o) const { return at != o.at ? at > o.at : id > o.id; }
     };
 
-    void Push(uint64_t id, double due);
-    void ForgetOwnerCall(uint64_t ownerSerial, uint64_t id);
+    bool CallLive(const CallRef& r) const {
+        return r.slot < calls_.size() && calls_[r.slot].id == r.id;
+    }
+    void FreeCall(uint32_t slot);
+    void ForgetOwnerCall(uint64_t ownerSerial);
+    OwnerCalls* Compact(uint64_t ownerSerial);
+
+    RoutineEntry* Find(uint64_t id);
     bool Resume(uint64_t id);  // false when the routine finished or stopped
     void Schedule(RoutineEntry& e);
     void Kill(uint64_t id);
-    void Forget(std::map<uint64_t, RoutineEntry>::iterator it);  // erase, index included
+    void Forget(RoutineEntry& e);  // frees the slot, the object's list included
     void KillAll(const GameObject& obj, const Handle* owner);
 
     const Time& time_;
-    uint64_t nextId_ = 1;
-    std::map<uint64_t, Call> calls_;
-    std::priority_queue<Due, std::vector<Due>, std::greater<Due>> queue_;
-    // Ids per owner; finished calls leave their id behind until the list is next compacted,
-    // so finishing a call stays O(1) however many the owner has pending.
-    struct OwnerCalls {
-        std::vector<uint64_t> ids;
-        size_t live = 0;
-    };
-    OwnerCalls* Compact(uint64_t ownerSerial);
+    uint64_t nextCallId_ = 1;
+    std::vector<Call> calls_;
+    std::vector<uint32_t> freeCalls_;
+    size_t liveCalls_ = 0;
+    std::vector<Due> queue_;  // a min-heap on (due, id)
     std::unordered_map<uint64_t, OwnerCalls> callsByOwner_;
-    std::map<uint64_t, RoutineEntry> routines_;  // ordered by start, so resumption is stable
-    // Routine ids per object serial, in start order: pooled objects stop theirs at every
-    // return to the pool, and that must not scan every routine of the world. An entry stays
-    // while its object lives, so a pooled object's next routine allocates nothing.
-    std::unordered_map<uint64_t, std::vector<uint64_t>> routinesByObject_;
-    uint64_t running_ = 0;  // routine being resumed right now
+
+    uint64_t nextRoutine_ = 1;
+    std::vector<RoutineEntry> routines_;
+    std::vector<uint32_t> freeRoutines_;
+    size_t liveRoutines_ = 0;
+    // Every waiting routine is in one of these, so a frame looks only at those due: the
+    // ones waiting for frames (or a condition), and two min-heaps of wake times.
+    std::vector<uint64_t> everyFrame_;
+    std::vector<Wake> scaledWakes_;
+    std::vector<Wake> unscaledWakes_;
+    // Routines per object serial: pooled objects stop theirs at every return to the pool,
+    // and that must not scan every routine of the world. An entry stays while its object
+    // lives, so a pooled object's next routine allocates nothing.
+    std::unordered_map<uint64_t, ObjectRoutines> routinesByObject_;
+    std::string runningName_;  // of the call being made
     // Reused every frame and every stop, so neither allocates once warm.
     std::vector<Due> later_;
     std::vector<uint64_t> due_;
     std::vector<uint64_t> stopping_;
+    std::vector<Wake> notYet_;
 };
 
 }  // namespace engine

@@ -408,8 +408,7 @@ void World::DestroyTree(GameObject& obj) {
 void World::FreeComponent(Component& comp) {
     for (size_t i = 0, n = systems_.size(); i < n; ++i)
         systems_[i].second->OnComponentDestroyed(comp);
-    scheduler_->CancelAllInvokes(comp);
-    scheduler_->StopRoutinesOf(comp);
+    scheduler_->ComponentGone(comp);
     auto nullOut = [&](std::vector<Component*>& list) {
         std::replace(list.begin(), list.end(), &comp, static_cast<Component*>(nullptr));
     };

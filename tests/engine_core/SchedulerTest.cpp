@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -163,6 +164,74 @@ TEST_F(SchedulerTest, RoutineThatDeactivatesItsOwnObjectEndsCleanly) {
     s->StartRoutine(s->Go());
     Run(4);
     EXPECT_EQ(s->after, 0);
+    EXPECT_EQ(world.scheduler().RunningRoutines(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Routines due in the same frame resume in the order they were started, whatever each
+// waited for and however long.
+TEST_F(SchedulerTest, RoutinesDueTogetherResumeInStartOrder) {
+    struct Marker : Component {
+        std::vector<std::string>* order = nullptr;
+        Routine Go(std::string name, float seconds) {
+            if (seconds < 0.0f)
+                co_await NextFrame();
+            else
+                co_await Wait(seconds);
+            order->push_back(name);
+        }
+        Routine Unscaled(std::string name, float seconds) {
+            co_await WaitUnscaled(seconds);
+            order->push_back(name);
+        }
+    };
+    std::vector<std::string> order;
+    auto* m = world.CreateObject("marker")->AddComponent<Marker>();
+    m->order = &order;
+    m->StartRoutine(m->Go("long", 0.25f));
+    m->StartRoutine(m->Unscaled("unscaled", 0.05f));
+    m->StartRoutine(m->Go("frame", -1.0f));
+    m->StartRoutine(m->Go("short", 0.05f));
+    m->StartRoutine(m->Go("zero", 0.0f));
+    Run(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"unscaled", "frame", "short", "zero"}));
+    order.clear();
+    // Two waits that end on the same frame, the later-started one asked first.
+    m->StartRoutine(m->Go("b", 0.2f));
+    m->StartRoutine(m->Go("c", 0.15f));
+    Run(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"long", "b", "c"}));
+    EXPECT_EQ(world.scheduler().RunningRoutines(), 0u);
+}
+
+// A routine that starts another one and then switches its own object off: the frame still on
+// the stack must not be destroyed under it, nor resumed again.
+TEST_F(SchedulerTest, RoutineThatStartsAnotherThenDeactivatesItsObjectEndsCleanly) {
+    struct Nest : Component {
+        int inner = 0;
+        int after = 0;
+        Routine Inner() {
+            ++inner;
+            co_await NextFrame();
+            ++inner;
+        }
+        Routine Outer() {
+            co_await NextFrame();
+            StartRoutine(Inner());
+            gameObject().SetActive(false);
+            ++after;
+            co_await NextFrame();
+            ++after;
+        }
+    };
+    auto* n = world.CreateObject("nest")->AddComponent<Nest>();
+    n->StartRoutine(n->Outer());
+    Run(4);
+    EXPECT_EQ(n->inner, 1);
+    EXPECT_EQ(n->after, 1);
     EXPECT_EQ(world.scheduler().RunningRoutines(), 0u);
 }
 

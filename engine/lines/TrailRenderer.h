@@ -10,7 +10,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include <deque>
+#include <cstddef>
+#include <span>
+#include <vector>
 
 namespace engine {
 
@@ -32,8 +34,11 @@ struct TrailRendererSettings {
 };
 
 // TrailRenderer's own run-time bookkeeping; a copy starts from these values.
+// Points before head_ have expired; they are dropped in one go once they are half the list,
+// so a flying shot's trail keeps its room and allocates nothing once warm.
 struct TrailRendererOwnState {
-    std::deque<TrailPoint> points_;
+    std::vector<TrailPoint> points_;
+    size_t head_ = 0;
 };
 
 class TrailRenderer : public Component,
@@ -46,13 +51,17 @@ class TrailRenderer : public Component,
     TrailRenderer() = default;
     // The copy starts without history.
 
-    const std::deque<TrailPoint>& points() const { return points_; }
-    void Clear() { points_.clear(); }
+    // Oldest first.
+    std::span<const TrailPoint> points() const {
+        return {points_.data() + head_, points_.size() - head_};
+    }
+    void Clear() {
+        points_.clear();
+        head_ = 0;
+    }
 
     void LateUpdate() override;
     void OnDisable() override { Clear(); }
-
-  private:
 };
 
 }  // namespace engine

@@ -151,16 +151,18 @@ void ParticleSystem::Simulate(float dt) {
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
 
     if (hits_.empty()) return;
-    std::vector<Handle> touched;
+    touched_.clear();
     for (const Hit& h : hits_)
-        if (std::find(touched.begin(), touched.end(), h.object) == touched.end())
-            touched.push_back(h.object);
+        if (std::find(touched_.begin(), touched_.end(), h.object) == touched_.end())
+            touched_.push_back(h.object);
     World& w = world();
     const Handle self = gameObject().handle();
-    for (Handle other : touched) {
-        std::vector<Handle> comps;
-        for (const auto& c : gameObject().components()) comps.push_back(c->handle());
-        for (Handle ch : comps) {
+    for (Handle other : touched_) {
+        // The receivers of this object's hits as they are now: a handler may add or remove
+        // components.
+        receivers_.clear();
+        for (const auto& c : gameObject().components()) receivers_.push_back(c->handle());
+        for (Handle ch : receivers_) {
             GameObject* me = w.ResolveObject(self);
             GameObject* o = w.ResolveObject(other);
             if (!Alive(me) || !Alive(o)) break;
@@ -193,13 +195,13 @@ void ParticleWorld::AfterUpdate() {
     World* w = World::Current();
     if (!w) return;
     const float dt = w->time().deltaTime;
-    // Callbacks may start or stop systems: walk handles, not the live list.
-    std::vector<Handle> handles;
-    handles.reserve(systems_.size());
-    for (ParticleSystem* ps : systems_) handles.push_back(ps->handle());
-    for (Handle h : handles) {
+    // Callbacks may start or stop systems: walk handles, not the live list. A system is still
+    // on the list while it is registered.
+    walk_.clear();
+    for (ParticleSystem* ps : systems_) walk_.push_back(ps->handle());
+    for (Handle h : walk_) {
         auto* ps = static_cast<ParticleSystem*>(w->ResolveComponent(h));
-        if (!ps || std::find(systems_.begin(), systems_.end(), ps) == systems_.end()) continue;
+        if (!ps || !ps->registered_) continue;
         ps->Simulate(dt);
     }
 }

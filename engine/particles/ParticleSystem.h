@@ -91,6 +91,9 @@ struct ParticleSystemOwnState {
     };
     std::vector<Particle> particles_;
     std::vector<Hit> hits_;
+    // Kept between steps so a warm system delivers its hits without allocating.
+    std::vector<Handle> touched_;
+    std::vector<Handle> receivers_;
     bool playing_ = false;
     bool emitting_ = false;
     float cycleTime_ = 0.0f;
@@ -131,6 +134,7 @@ class ParticleSystem : public Component,
   private:
     void EmitOne();
     void Unregister();
+    friend class ParticleWorld;  // reads registered_
 };
 
 // Steps every active particle system once per frame after Update, on scaled time.
@@ -143,6 +147,7 @@ class ParticleWorld : public WorldSystem {
 
   private:
     std::vector<ParticleSystem*> systems_;
+    std::vector<Handle> walk_;  // reused every step
 };
 
 }  // namespace engine

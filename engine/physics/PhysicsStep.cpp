@@ -5,11 +5,21 @@ namespace engine {
 void PhysicsWorld::PhysicsStep(float dtSec) {
     Impl& im = *impl_;
     SyncTransforms();
-    for (Entry* e : im.List())
-        e->preVelocity =
-            e->body && e->body->dynamic
-                ? ToGlm(static_cast<btRigidBody*>(e->body->co.get())->getLinearVelocity())
-                : glm::vec3(0.0f);
+    for (Entry* e : im.List()) {
+        if (!e->body || !e->body->dynamic) {
+            e->preVelocity = glm::vec3(0.0f);
+            continue;
+        }
+        auto* body = static_cast<btRigidBody*>(e->body->co.get());
+        e->preVelocity = ToGlm(body->getLinearVelocity());
+        // The gyroscopic term of a body that does not spin is zero; working it out is a good
+        // share of the solver's set-up with a road full of upright monsters.
+        const int flags = body->getFlags();
+        if (body->getAngularVelocity().isZero())
+            body->setFlags(flags & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        else
+            body->setFlags(flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    }
 
     im.world.stepSimulation(dtSec, 0);
 

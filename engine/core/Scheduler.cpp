@@ -12,6 +12,9 @@ namespace engine {
 
 namespace {
 
+// Room reserved in each call slot's name: a slot serves calls of any name in turn.
+constexpr size_t kNameRoom = 40;
+
 template <class T>
 void PushHeap(std::vector<T>& heap, const T& item) {
     heap.push_back(item);
@@ -51,7 +54,8 @@ void Scheduler::Invoke(Component& owner, std::string_view name, float delaySec, 
         freeCalls_.pop_back();
     } else {
         slot = static_cast<uint32_t>(calls_.size());
-        calls_.emplace_back();
+        // Room for any usual name, whichever call takes the slot later.
+        calls_.emplace_back().name.reserve(kNameRoom);
     }
     Call& c = calls_[slot];
     c.id = nextCallId_++;

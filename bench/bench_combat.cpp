@@ -40,7 +40,6 @@ using namespace vantrel;
 constexpr float kFrame = 1.0f / 45.0f;
 
 void Road(engine::World& world) {
-    EventManager::ResetForTests();
     world.AddSystem<engine::PhysicsWorld>();
     world.AddSystem<engine::ParticleWorld>();
     content::BuildRoad(world, 0);

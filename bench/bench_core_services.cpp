@@ -58,7 +58,6 @@ struct WeaponList : engine::Component {
 
 void BM_EventDispatch10Listeners(benchmark::State& state) {
     engine::log::SetConsoleLevel(spdlog::level::off);
-    EventManager::ResetForTests();
     engine::World world;
     std::vector<WeaponList*> listeners;
     for (int i = 0; i < 10; ++i) {
@@ -76,7 +75,6 @@ void BM_EventDispatch10Listeners(benchmark::State& state) {
                                                        static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(listeners.front()->sum);
     if (allocations) state.SkipWithError("dispatch allocated");
-    EventManager::ResetForTests();
 }
 BENCHMARK(BM_EventDispatch10Listeners);
 

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -58,6 +60,27 @@ void BM_DelayedCallThroughput(benchmark::State& state) {
     benchmark::DoNotOptimize(calls);
 }
 BENCHMARK(BM_DelayedCallThroughput)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Resolving N component and object handles, as game code does on every use.
+void BM_HandleGet(benchmark::State& state) {
+    World world;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Ref<Counter>> comps;
+    std::vector<ObjectRef> objs;
+    for (int i = 0; i < n; ++i) {
+        GameObject* o = world.CreateObject("o");
+        comps.emplace_back(o->AddComponent<Counter>());
+        objs.emplace_back(o);
+    }
+    for (auto _ : state) {
+        int live = 0;
+        for (const auto& c : comps) live += c.Get() != nullptr;
+        for (const auto& o : objs) live += o.Get() != nullptr;
+        benchmark::DoNotOptimize(live);
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * n);
+}
+BENCHMARK(BM_HandleGet)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 struct Part : Component {
     float speed = 1.0f;

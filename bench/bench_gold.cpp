@@ -1,6 +1,7 @@
 // Gold arithmetic runs every second per firing soldier and the HUD redraws the amount often;
 // the balancing run should feel instant to a designer.
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/board/EconomySimulator.h"
 #include "game/core/GoldCount.h"
 #include "game/data/GameAllData.h"
@@ -50,6 +51,7 @@ BENCHMARK(BM_GoldCountShowStringReusedBuilder);
 
 void BM_EconomySimulatorToLevel30(benchmark::State& state) {
     engine::log::SetConsoleLevel(spdlog::level::off);
+    engine::World world;
     auto& data = vantrel::GameAllData::Instance();
     const auto& weapons = data.GetZuanShiGouMaiData();
     const auto& progress = data.GetZuanShiQiangData();

@@ -266,7 +266,7 @@ int DesktopApp::Run(World& world) {
     impl_ = std::make_unique<Impl>(world);
     Impl& app = *impl_;
     app.settingsFile =
-        options_.settingsFile.empty() ? DefaultSettingsPath() : options_.settingsFile;
+        options_.settingsFile.empty() ? DefaultSettingsPath(world) : options_.settingsFile;
     app.settings = LoadSettings(app.settingsFile);
     {
         // The window's own file decides how it opens; the settings panel follows it from there.

@@ -14,7 +14,7 @@ bool InstallDesktopServices(World& world, const std::filesystem::path& settingsF
         return false;
     }
     const DesktopSettings settings =
-        LoadSettings(settingsFile.empty() ? DefaultSettingsPath() : settingsFile);
+        LoadSettings(settingsFile.empty() ? DefaultSettingsPath(world) : settingsFile);
     MixerOptions options;
     options.masterVolume = settings.volume;
     world.AddSystem<AudioSystem>(world, std::make_unique<MixerAudioBackend>(options));

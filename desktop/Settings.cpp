@@ -3,6 +3,7 @@
 #include "engine/core/DataDir.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,8 +36,8 @@ void ReadInt(const json& obj, const char* key, const std::string& field,
 
 }  // namespace
 
-std::filesystem::path DefaultSettingsPath() {
-    return ConfigDir() / "settings.json";
+std::filesystem::path DefaultSettingsPath(const World& world) {
+    return world.configDir() / "settings.json";
 }
 
 DesktopSettings LoadSettings(const std::filesystem::path& file) {

@@ -3,6 +3,10 @@
 // other sections (server, adverts): they are kept as they are when ours are written.
 #include <filesystem>
 
+namespace engine {
+class World;
+}
+
 namespace engine::desktop {
 
 struct DesktopSettings {
@@ -14,7 +18,8 @@ struct DesktopSettings {
     bool operator==(const DesktopSettings&) const = default;
 };
 
-std::filesystem::path DefaultSettingsPath();  // ConfigDir() / "settings.json"
+// The world's configDir() / "settings.json".
+std::filesystem::path DefaultSettingsPath(const World& world);
 
 // A missing file gives the defaults silently; a malformed file or field is written to the error
 // log (file and field named) and that value falls back to its default.

@@ -2,6 +2,7 @@
 // simulation's log lines, a CSV (level, seconds, purchases, gold) and an SVG chart.
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/board/EconomySimulator.h"
 #include "game/board/PlayerSimulator.h"
 #include "game/data/GameAllData.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     if (outDir.empty()) outDir = (engine::DataDir() / "sim").string();
 
     if (quiet) engine::log::SetConsoleLevel(spdlog::level::err);
+    engine::World world;  // holds the tables
     vantrel::GameAllData& data = vantrel::GameAllData::Instance();
     if (!tablesDir.empty()) {
         data.SetTextSource([tablesDir](const std::string& path) -> std::optional<std::string> {

@@ -183,14 +183,15 @@ int main(int argc, char** argv) {
         }
         vantrel::SetContentDirOverride(contentDir);
     }
+    // The checks read the tables (the board a script plays): in a world of their own, gone
+    // before the game's world is made.
+    auto checks = std::make_unique<engine::World>();
     std::string problem;
     if (!vantrel::CheckArgs(args, headless, problem)) {
         std::cerr << problem << "\n";
         return 2;
     }
-    if (!dataDir.empty()) engine::SetDataDirOverride(dataDir);
-    if (!configDir.empty()) engine::SetConfigDirOverride(configDir);
-    const auto dir = engine::DataDir();
+    const auto dir = engine::DataDir(dataDir);
     const bool moveSave = !exportSave.empty() || !importSave.empty();
     if (!exportSave.empty() && !importSave.empty()) {
         std::cerr << "--export-save and --import-save go one at a time\n";
@@ -210,6 +211,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    checks.reset();
     if (!engine::PrepareDataDir(dir, problem)) {
         std::cerr << problem << "\n";
         return 1;
@@ -223,14 +225,14 @@ int main(int argc, char** argv) {
         // Under the lock, so no running game writes the save meanwhile.
         std::string storeProblem;
         if (!exportSave.empty()) {
-            if (!engine::ExportStore(engine::DefaultStorePath(), exportSave, &storeProblem)) {
+            if (!engine::ExportStore(engine::DefaultStorePath(dir), exportSave, &storeProblem)) {
                 std::cerr << storeProblem << "\n";
                 return 1;
             }
             std::cout << "Saved state of " << dir.string() << " written to " << exportSave << "\n";
             return 0;
         }
-        if (!engine::ImportStore(engine::DefaultStorePath(), importSave, &storeProblem)) {
+        if (!engine::ImportStore(engine::DefaultStorePath(dir), importSave, &storeProblem)) {
             std::cerr << storeProblem << "\n";
             return 1;
         }
@@ -246,8 +248,9 @@ int main(int argc, char** argv) {
     engine::WorldOptions options;
     options.seed = seed;
     options.dataDir = dir;
+    options.configDir = engine::ConfigDir(configDir);
     std::string storeProblem;
-    options.store = engine::OpenSqliteStore(engine::DefaultStorePath(), &storeProblem);
+    options.store = engine::OpenSqliteStore(engine::DefaultStorePath(dir), &storeProblem);
     if (!options.store) {
         std::cerr << storeProblem << "\n";
         return 1;
@@ -257,7 +260,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::World world(std::move(options));
-    world.AddSystem<engine::PlayerSettings>(engine::ConfigDir() / "settings.json");
+    world.AddSystem<engine::PlayerSettings>(world.configDir() / "settings.json");
 #ifdef VANTREL_HAS_DESKTOP
     if (!headless) engine::desktop::InstallDesktopServices(world);  // before any content plays
     if (!headless) {

@@ -115,7 +115,7 @@ AdNetwork& AdSystem::Of(World& world) {
     const auto seed =
         static_cast<uint32_t>(world.random().Range(0, std::numeric_limits<int>::max()));
     auto network =
-        std::make_unique<SimulatedAdNetwork>(LoadAdSettings(ConfigDir() / "ads.json"), seed);
+        std::make_unique<SimulatedAdNetwork>(LoadAdSettings(world.configDir() / "ads.json"), seed);
     return world.AddSystem<AdSystem>(world, std::move(network)).network();
 }
 

@@ -64,7 +64,7 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& file) {
 
 ServiceSettings& ServiceConfig::Of(World& world) {
     if (auto* config = world.GetSystem<ServiceConfig>()) return config->settings;
-    return world.AddSystem<ServiceConfig>(LoadServiceSettings(ConfigDir() / "services.json"))
+    return world.AddSystem<ServiceConfig>(LoadServiceSettings(world.configDir() / "services.json"))
         .settings;
 }
 

@@ -31,8 +31,8 @@ constexpr std::size_t kMaxAnswerBytesLimit = std::size_t{1} << 30;
 // falls back to its default.
 ServiceSettings LoadServiceSettings(const std::filesystem::path& file);
 
-// The world's settings; the first lookup reads ConfigDir()/"services.json" unless a test added
-// its own with world.AddSystem<ServiceConfig>(settings).
+// The world's settings; the first lookup reads the world's configDir()/"services.json" unless a
+// test added its own with world.AddSystem<ServiceConfig>(settings).
 class ServiceConfig : public WorldSystem {
   public:
     explicit ServiceConfig(ServiceSettings s) : settings(std::move(s)) {}

@@ -14,9 +14,6 @@
 namespace engine {
 namespace {
 
-std::filesystem::path g_dataOverride;
-std::filesystem::path g_configOverride;
-
 std::filesystem::path Env(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::filesystem::path(value) : std::filesystem::path();
@@ -46,12 +43,12 @@ std::filesystem::path Resolve(const std::filesystem::path& override, const char*
 
 }  // namespace
 
-std::filesystem::path DataDir() {
-    return Resolve(g_dataOverride, "VANTREL_DATA_DIR", "XDG_DATA_HOME", ".local/share");
+std::filesystem::path DataDir(const std::filesystem::path& override) {
+    return Resolve(override, "VANTREL_DATA_DIR", "XDG_DATA_HOME", ".local/share");
 }
 
-std::filesystem::path ConfigDir() {
-    return Resolve(g_configOverride, "VANTREL_CONFIG_DIR", "XDG_CONFIG_HOME", ".config");
+std::filesystem::path ConfigDir(const std::filesystem::path& override) {
+    return Resolve(override, "VANTREL_CONFIG_DIR", "XDG_CONFIG_HOME", ".config");
 }
 
 std::filesystem::path PicturesDir() {
@@ -59,15 +56,8 @@ std::filesystem::path PicturesDir() {
     return HomeDir() / "Pictures";
 }
 
-void SetDataDirOverride(const std::filesystem::path& dir) {
-    g_dataOverride = dir;
-}
-void SetConfigDirOverride(const std::filesystem::path& dir) {
-    g_configOverride = dir;
-}
-
-std::filesystem::path DefaultStorePath() {
-    return DataDir() / "save.db";
+std::filesystem::path DefaultStorePath(const std::filesystem::path& dataDir) {
+    return dataDir / "save.db";
 }
 
 bool PrepareDataDir(const std::filesystem::path& dir, std::string& problem) {

@@ -1,28 +1,25 @@
 #pragma once
 // Where the game keeps its files. Each lookup goes: override (command line), environment
-// variable, XDG base directory, then the XDG default under the home directory.
+// variable, XDG base directory, then the XDG default under the home directory. The program
+// passes its override in and hands the result to the world it makes (WorldOptions).
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace engine {
 
-// Saved state, logs, analytics: override, else $VANTREL_DATA_DIR, else
+// Saved state, logs, analytics: override unless empty, else $VANTREL_DATA_DIR, else
 // $XDG_DATA_HOME/vantrel, else ~/.local/share/vantrel.
-std::filesystem::path DataDir();
-// Settings: override, else $VANTREL_CONFIG_DIR, else $XDG_CONFIG_HOME/vantrel, else
-// ~/.config/vantrel.
-std::filesystem::path ConfigDir();
+std::filesystem::path DataDir(const std::filesystem::path& override = {});
+// Settings: override unless empty, else $VANTREL_CONFIG_DIR, else $XDG_CONFIG_HOME/vantrel,
+// else ~/.config/vantrel.
+std::filesystem::path ConfigDir(const std::filesystem::path& override = {});
 
 // Where screenshots go: $XDG_PICTURES_DIR (when absolute), else ~/Pictures.
 std::filesystem::path PicturesDir();
 
-// An empty path clears the override.
-void SetDataDirOverride(const std::filesystem::path& dir);
-void SetConfigDirOverride(const std::filesystem::path& dir);
-
-// DataDir() / "save.db".
-std::filesystem::path DefaultStorePath();
+// The saved state's file in a data folder: dataDir / "save.db".
+std::filesystem::path DefaultStorePath(const std::filesystem::path& dataDir);
 
 // Makes dir (with its parents) and checks the game can write there; false with a message
 // naming the folder when it is a file, cannot be made or is read-only.

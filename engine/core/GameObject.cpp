@@ -5,7 +5,7 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(&world), transform_(*this), name_(std::move(name)) {}
+    : world_(&world), transform_(*this, world.transformChanges_), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 

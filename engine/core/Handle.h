@@ -1,7 +1,8 @@
 #pragma once
 // Handles to objects and components that read as empty once the target is gone.
-// A handle is a slot index plus a serial that is unique for the whole process, so a
-// handle never resolves to a newer occupant of the same slot, nor into another world.
+// A handle is its world's id, a slot index and a serial that the world never hands out twice:
+// it resolves in its own world whichever world runs, never to a newer occupant of the same
+// slot, and reads as empty once its world is gone.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -11,9 +12,11 @@ namespace engine {
 
 class GameObject;
 class Component;
+class World;
 
 struct Handle {
     uint32_t index = std::numeric_limits<uint32_t>::max();
+    uint32_t world = 0;  // World::id(); sits in what would be padding
     uint64_t serial = 0;
 
     bool IsNull() const { return serial == 0; }
@@ -21,10 +24,12 @@ struct Handle {
 };
 
 namespace detail {
+// The living world with this id, or null.
+World* WorldOf(uint32_t id);
 GameObject* ResolveObject(Handle h);
 Component* ResolveComponent(Handle h);
-// While an object tree is being copied, every handle copied inside it reports its own
-// address so the copy can be re-pointed at the copied objects.
+// While an object tree is being copied, every handle into that world copied meanwhile reports
+// its own address so the copy can be re-pointed at the copied objects.
 void NoteCopiedHandle(Handle* h, bool isComponent);
 }  // namespace detail
 

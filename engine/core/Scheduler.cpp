@@ -285,7 +285,7 @@ bool Scheduler::Resume(uint64_t id) {
         } catch (...) {
         }
         error = nullptr;
-        Component* c = World::Current() ? World::Current()->ResolveComponent(owner) : nullptr;
+        Component* c = detail::ResolveComponent(owner);
         log::Error().error("Routine failed in {} on '{}': {}", c ? c->TypeName() : "?",
                            c ? c->gameObject().name() : "?", what);
     }
@@ -304,7 +304,6 @@ void Scheduler::Tick() {
     // A little slack, so a delay that is a sum of float frame times is not a frame late.
     const double now = time_.time + 1e-5;
     const int64_t frame = time_.frameCount;
-    World* world = World::Current();
 
     later_.clear();
     while (!queue_.empty() && queue_.front().due <= now) {
@@ -316,7 +315,7 @@ void Scheduler::Tick() {
             later_.push_back(d);
             continue;
         }
-        Component* comp = world ? world->ResolveComponent(c.owner) : nullptr;
+        Component* comp = detail::ResolveComponent(c.owner);
         if (!comp) {
             ForgetOwnerCall(c.owner.serial);
             FreeCall(d.slot);
@@ -327,14 +326,14 @@ void Scheduler::Tick() {
             std::function<void()> fn = std::move(c.fn);
             ForgetOwnerCall(c.owner.serial);
             FreeCall(d.slot);
-            world->SafeCall(*comp, runningName_.c_str(), fn);
+            comp->world().SafeCall(*comp, runningName_.c_str(), fn);
         } else {
             c.due = std::max(c.due + c.interval, time_.time);
             c.scheduledFrame = frame;
             later_.push_back(Due{c.due, d.id, d.slot});
             // Moved out and back, not copied: the call may cancel itself meanwhile.
             std::function<void()> fn = std::move(c.fn);
-            world->SafeCall(*comp, runningName_.c_str(), fn);
+            comp->world().SafeCall(*comp, runningName_.c_str(), fn);
             if (d.slot < calls_.size() && calls_[d.slot].id == d.id)
                 calls_[d.slot].fn = std::move(fn);
         }

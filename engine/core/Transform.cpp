@@ -10,17 +10,17 @@
 
 namespace engine {
 
-uint32_t Transform::NewWatchSlot() {
+uint32_t TransformChanges::NewWatchSlot() {
     for (uint32_t slot = kSharedWatch + 1; slot < kWatchSlots; ++slot)
-        if (!slotTaken_[slot]) {
-            slotTaken_[slot] = true;
+        if (!taken[slot]) {
+            taken[slot] = true;
             return slot;
         }
     return kSharedWatch;
 }
 
-void Transform::ReleaseWatchSlot(uint32_t slot) {
-    if (slot > kSharedWatch && slot < kWatchSlots) slotTaken_[slot] = false;
+void TransformChanges::ReleaseWatchSlot(uint32_t slot) {
+    if (slot > kSharedWatch && slot < kWatchSlots) taken[slot] = false;
 }
 
 glm::quat EulerToQuat(glm::vec3 d) {

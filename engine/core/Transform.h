@@ -13,9 +13,29 @@ namespace engine {
 
 class GameObject;
 
+// Counts of changes of any placement, parent, layer or activity in one world, so a system
+// that mirrors transforms (physics) can skip its sync when nothing moved. `watched` counts
+// those of watched objects only: the UI layout watches every object it visits, so it can tell
+// that none of its trees changed while the 3D scene moves.
+struct TransformChanges {
+    static constexpr uint32_t kWatchSlots = 256;
+    static constexpr uint32_t kSharedWatch = 1;
+    uint64_t all = 0;
+    uint64_t watched = 0;
+    uint64_t slots[kWatchSlots] = {};
+    bool taken[kWatchSlots] = {};
+
+    // When all are taken the shared slot is handed out. A released slot may be handed out
+    // again; objects still watched with it then count for the new holder until they are
+    // watched again (a spare relayout, never a lost one).
+    uint32_t NewWatchSlot();
+    void ReleaseWatchSlot(uint32_t slot);
+    uint64_t SlotChangeCount(uint32_t slot) const { return slots[slot]; }
+};
+
 class Transform {
   public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(GameObject& owner, TransformChanges& changes) : owner_(&owner), changes_(&changes) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -86,34 +106,22 @@ class Transform {
     GameObject* root() const;
     bool IsChildOf(const GameObject& other) const;
 
-    // Counts every change of any placement, parent, layer or activity in the process, so a
-    // system that mirrors transforms (physics) can skip its sync when nothing moved.
-    static uint64_t ChangeCount() { return changes_; }
     // A change of this object's placement, parent, children, layer, activity or components.
     void NoteChange() {
-        ++changes_;
+        ++changes_->all;
         if (watchSlot_) {
-            ++watchedChanges_;
-            ++slotChanges_[watchSlot_];
+            ++changes_->watched;
+            ++changes_->slots[watchSlot_];
         }
     }
 
-    // The same count restricted to watched objects: the UI layout watches every object it
-    // visits, so it can tell that none of its trees changed while the 3D scene moves.
+    // Counted in TransformChanges::watched from now on.
     void Watch() { Watch(kSharedWatch); }
-    static uint64_t WatchedChangeCount() { return watchedChanges_; }
-
     // Watch slots count the changes of the objects watched with them, so each canvas can
     // tell its own tree changed while the others did not. An object watched again moves to
     // the new slot; kSharedWatch is for objects more than one watcher depends on.
-    static constexpr uint32_t kSharedWatch = 1;
+    static constexpr uint32_t kSharedWatch = TransformChanges::kSharedWatch;
     void Watch(uint32_t slot) { watchSlot_ = slot; }
-    // When all are taken the shared slot is handed out. A released slot may be handed out
-    // again; objects still watched with it then count for the new holder until they are
-    // watched again (a spare relayout, never a lost one).
-    static uint32_t NewWatchSlot();
-    static void ReleaseWatchSlot(uint32_t slot);
-    static uint64_t SlotChangeCount(uint32_t slot) { return slotChanges_[slot]; }
 
   private:
     friend class World;
@@ -129,6 +137,7 @@ class Transform {
     const glm::mat4& WorldMatrix() const;
 
     GameObject* owner_;
+    TransformChanges* changes_;  // the world's
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     glm::vec3 localPosition_{0.0f};
@@ -139,12 +148,6 @@ class Transform {
     mutable glm::vec3 worldScale_{1.0f};
     mutable uint8_t stale_ = kAllStale;
     uint32_t watchSlot_ = 0;  // 0: not watched
-    inline static uint64_t changes_ = 0;
-    inline static uint64_t watchedChanges_ = 0;
-    // Plain arrays: objects torn down at exit may still count into them.
-    static constexpr uint32_t kWatchSlots = 256;
-    inline static uint64_t slotChanges_[kWatchSlots] = {};
-    inline static bool slotTaken_[kWatchSlots] = {};
 };
 
 // Euler angles (degrees, Z then X then Y) to a rotation and back.

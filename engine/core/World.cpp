@@ -1,41 +1,53 @@
 #include "engine/core/World.h"
 
+#include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 #include <algorithm>
-#include <cassert>
 #include <span>
+#include <stdexcept>
 
 namespace engine {
 
-World* World::current_ = nullptr;
-
-namespace {
-
-uint64_t g_nextSerial = 1;
-
 // Handles copied while an object tree is being copied (see World::Instantiate).
-struct CopyContext {
+struct World::CopyContext {
     std::vector<Handle*> objectHandles;
     std::vector<Handle*> componentHandles;
 };
-CopyContext* g_copy = nullptr;
+
+namespace {
+
+// The living worlds by id: a handle finds its world here, and a handle of a world that is gone
+// finds nothing, as ids are not reused. A world's slot is its id modulo the table size.
+constexpr uint32_t kWorldSlots = 256;
+struct WorldSlot {
+    World* world = nullptr;
+    uint32_t id = 0;
+};
+WorldSlot g_worlds[kWorldSlots];
+uint32_t g_lastWorldId = 0;
+std::vector<World*> g_living;  // in creation order, for World::Current
 
 }  // namespace
 
 namespace detail {
+World* WorldOf(uint32_t id) {
+    const WorldSlot& slot = g_worlds[id % kWorldSlots];
+    return slot.id == id ? slot.world : nullptr;
+}
 GameObject* ResolveObject(Handle h) {
-    World* w = World::Current();
+    World* w = WorldOf(h.world);
     return w ? w->ResolveObject(h) : nullptr;
 }
 Component* ResolveComponent(Handle h) {
-    World* w = World::Current();
+    World* w = WorldOf(h.world);
     return w ? w->ResolveComponent(h) : nullptr;
 }
 void NoteCopiedHandle(Handle* h, bool isComponent) {
-    if (!g_copy) return;
-    (isComponent ? g_copy->componentHandles : g_copy->objectHandles).push_back(h);
+    World* w = WorldOf(h->world);
+    if (!w || !w->copy_) return;
+    (isComponent ? w->copy_->componentHandles : w->copy_->objectHandles).push_back(h);
 }
 }  // namespace detail
 
@@ -47,15 +59,26 @@ World::World(WorldOptions options)
       random_(options.seed),
       screenWidth_(options.screenWidth),
       screenHeight_(options.screenHeight),
-      dataDir_(std::move(options.dataDir)) {
-    assert(current_ == nullptr && "one world at a time");
-    current_ = this;
+      dataDir_(std::move(options.dataDir)),
+      configDir_(options.configDir.empty() ? ConfigDir() : std::move(options.configDir)) {
+    for (uint32_t tried = 0;; ++tried) {
+        if (tried == kWorldSlots) throw std::length_error("too many worlds alive at once");
+        if (++g_lastWorldId == 0) ++g_lastWorldId;
+        WorldSlot& slot = g_worlds[g_lastWorldId % kWorldSlots];
+        if (slot.world) continue;
+        slot = WorldSlot{this, g_lastWorldId};
+        id_ = g_lastWorldId;
+        break;
+    }
+    g_living.push_back(this);
+    newest_ = this;
     time_.fixedDeltaTime = options.fixedDeltaTime;
     resources_ = std::make_unique<Resources>(*this);
 }
 
 World::~World() {
     // Everything is destroyed (OnDestroy runs) before the systems and services go.
+    Scope scope(*this);
     inFrame_ = true;
     for (Handle h : std::vector<Handle>(creationOrder_)) {
         GameObject* o = ResolveObject(h);
@@ -63,10 +86,13 @@ World::~World() {
     }
     inFrame_ = false;
     systems_.clear();
+    services_.Clear();
     scheduler_.reset();
     resources_.reset();
     objects_.clear();
-    current_ = nullptr;
+    g_worlds[id_ % kWorldSlots] = WorldSlot{};
+    std::erase(g_living, this);
+    newest_ = g_living.empty() ? nullptr : g_living.back();
 }
 
 // ---------------------------------------------------------------- objects
@@ -82,9 +108,9 @@ GameObject* World::NewObject(std::string name, GameObject* parent) {
     }
     ObjectSlot& slot = objects_[index];
     slot.obj.reset(new GameObject(*this, std::move(name)));
-    slot.serial = g_nextSerial++;
+    slot.serial = nextSerial_++;
     GameObject* obj = slot.obj.get();
-    obj->handle_ = Handle{index, slot.serial};
+    obj->handle_ = Handle{index, id_, slot.serial};
     creationOrder_.push_back(obj->handle_);
     if (parent) {
         obj->transform_.parent_ = parent;
@@ -128,8 +154,8 @@ void World::AttachComponent(GameObject& obj, Component* comp, const ComponentTyp
         index = static_cast<uint32_t>(components_.size());
         components_.emplace_back();
     }
-    components_[index] = ComponentSlot{comp, g_nextSerial++};
-    comp->handle_ = Handle{index, components_[index].serial};
+    components_[index] = ComponentSlot{comp, nextSerial_++};
+    comp->handle_ = Handle{index, id_, components_[index].serial};
     obj.components_.emplace_back(comp);
     if (type.hooks & kHookUpdate) updateList_.push_back(comp);
     if (type.hooks & kHookFixedUpdate) fixedList_.push_back(comp);
@@ -143,6 +169,7 @@ void World::AttachComponent(GameObject& obj, Component* comp, const ComponentTyp
 }
 
 void World::SafeCall(Component& comp, const char* hook, const std::function<void()>& fn) {
+    Scope scope(*this);
     try {
         fn();
     } catch (const std::exception& e) {
@@ -244,6 +271,7 @@ void World::RefreshActive(GameObject& obj, bool parentActive) {
 }
 
 void World::Build(const std::function<void()>& builder) {
+    Scope scope(*this);
     ++batchDepth_;
     try {
         builder();
@@ -293,17 +321,18 @@ GameObject* World::CopyTree(const GameObject& src, GameObject* parent,
 GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
     std::map<uint64_t, Handle> objMap, compMap;
     std::vector<Component*> copied;
+    Scope scope(*this);
     CopyContext ctx;
-    CopyContext* outer = g_copy;
-    g_copy = &ctx;
+    CopyContext* outer = copy_;
+    copy_ = &ctx;
     GameObject* root = nullptr;
     try {
         root = CopyTree(original, parent, objMap, compMap, copied);
     } catch (...) {
-        g_copy = outer;
+        copy_ = outer;
         throw;
     }
-    g_copy = outer;
+    copy_ = outer;
     // Handles into the copied tree now point at the copy's own objects.
     for (Handle* h : ctx.objectHandles)
         if (auto it = objMap.find(h->serial); it != objMap.end()) *h = it->second;
@@ -599,6 +628,7 @@ void World::RunHook(std::vector<Component*>& list, uint32_t, const char* name,
 }
 
 void World::Step(float unscaledDeltaSec) {
+    Scope scope(*this);
     inFrame_ = true;
     time_.unscaledDeltaTime = unscaledDeltaSec;
     time_.unscaledTime += unscaledDeltaSec;

@@ -1,7 +1,8 @@
 #pragma once
-// The world: every object, the frame loop, scenes, time, input, the store, resources and
-// random numbers. One world is current at a time (handles resolve against it); a test makes
-// a fresh world and tearing it down destroys everything.
+// The world: every object, the frame loop, scenes, time, input, the store, resources, random
+// numbers and the services of which the game holds one each. Worlds may live side by side (the
+// game and a simulator, two tests): handles resolve in their own world, and a world's services
+// die with it. Tearing a world down destroys everything it holds.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldServices.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -29,6 +31,9 @@ class Resources;
 // An engine service that takes part in the frame (physics, tweens, UI events, web, sound).
 class WorldSystem {
   public:
+    // The world it was added to.
+    World& hostWorld() const { return *host_; }
+
     virtual ~WorldSystem() = default;
     virtual void BeginFrame() {}                  // after input, before fixed steps
     virtual void PhysicsStep(float /*dtSec*/) {}  // inside a fixed step, after FixedUpdate
@@ -36,6 +41,10 @@ class WorldSystem {
     virtual void EndFrame() {}                    // after late update, before destruction
     virtual void OnObjectDestroyed(GameObject&) {}
     virtual void OnComponentDestroyed(Component&) {}
+
+  private:
+    friend class World;
+    World* host_ = nullptr;
 };
 
 struct WorldOptions {
@@ -44,7 +53,8 @@ struct WorldOptions {
     float fixedDeltaTime = 0.02f;
     int screenWidth = 720;
     int screenHeight = 1280;
-    std::filesystem::path dataDir;  // empty: nothing is written to disk (tests)
+    std::filesystem::path dataDir;    // empty: nothing is written to disk (tests)
+    std::filesystem::path configDir;  // empty: ConfigDir() as the environment gives it
 };
 
 class World {
@@ -54,7 +64,36 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World* Current() { return current_; }
+    // The world whose frame, build or teardown is running (so a component callback sees its
+    // own), else the newest world alive; null when there is none. Only the game's
+    // Instance()/instance surface asks for it: handles know their world.
+    static World* Current() { return scoped_ ? scoped_ : newest_; }
+    // Makes a world current for a stretch of code outside its frame (a simulator stepping its
+    // own world while the game's lives on).
+    class Scope {
+      public:
+        explicit Scope(World& world) : previous_(scoped_) { scoped_ = &world; }
+        ~Scope() { scoped_ = previous_; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        World* previous_;
+    };
+
+    // Never reused in the process, never 0; handles carry it.
+    uint32_t id() const { return id_; }
+
+    // The world's one object of type T, made on first use (see WorldServices).
+    template <class T>
+    T& Get() {
+        return services_.Get<T>(*this);
+    }
+    // The same without making it: null when the world has none (yet, or any more).
+    template <class T>
+    T* Find() const {
+        return services_.Find<T>();
+    }
 
     // ---- objects
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -104,7 +143,11 @@ class World {
     glm::ivec2 screenSize() const { return {screenWidth_, screenHeight_}; }
     void SetScreenSize(int width, int height);
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    // Where settings files (services, adverts, window) are read.
+    const std::filesystem::path& configDir() const { return configDir_; }
     bool inFrame() const { return inFrame_; }
+    const TransformChanges& transformChanges() const { return transformChanges_; }
+    TransformChanges& transformChanges() { return transformChanges_; }
 
     // A system added while the systems run (from a callback) takes part from the next phase.
     template <class T, class... Args>
@@ -146,9 +189,18 @@ class World {
                          std::map<uint64_t, Handle>& objMap, std::map<uint64_t, Handle>& compMap,
                          std::vector<Component*>& copied);
 
-    static World* current_;
+    struct CopyContext;
+    friend void detail::NoteCopiedHandle(Handle* h, bool isComponent);
+
+    inline static World* scoped_ = nullptr;
+    inline static World* newest_ = nullptr;
+
+    uint32_t id_ = 0;
+    uint64_t nextSerial_ = 1;
+    CopyContext* copy_ = nullptr;  // while Instantiate runs
 
     Time time_;
+    TransformChanges transformChanges_;
     Input input_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<KeyValueStore> store_;
@@ -156,6 +208,7 @@ class World {
     Random random_;
     int screenWidth_, screenHeight_;
     std::filesystem::path dataDir_;
+    std::filesystem::path configDir_;
 
     std::vector<ObjectSlot> objects_;
     std::vector<uint32_t> freeObjects_;
@@ -188,11 +241,14 @@ class World {
     std::string pendingScene_;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
+    // Cleared by the destructor once objects and systems are gone.
+    WorldServices services_;
 };
 
 template <class T, class... Args>
 T& World::AddSystem(Args&&... args) {
     auto sys = std::make_unique<T>(std::forward<Args>(args)...);
+    sys->host_ = this;
     T& ref = *sys;
     systems_.emplace_back(std::type_index(typeid(T)), std::move(sys));
     return ref;

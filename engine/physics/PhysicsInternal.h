@@ -131,7 +131,7 @@ struct PhysicsWorld::Impl {
     std::vector<Entry*> list;
     bool listDirty = false;
     bool matrixDirty = false;
-    uint64_t syncedAt = ~uint64_t{0};  // Transform::ChangeCount() at the last sync
+    uint64_t syncedAt = ~uint64_t{0};  // the world's transformChanges().all at the last sync
     // Contact bookkeeping, kept between steps so a warm world allocates nothing: the pairs
     // touching after the last step (sorted), this step's, the new touches (their point
     // lists keep their room; only the first `freshCount` are this step's), and the

@@ -5,7 +5,8 @@ namespace engine {
 void PhysicsWorld::SyncTransforms() {
     Impl& im = *impl_;
     // Most queries of a frame see the same placements: sync only after something changed.
-    if (!im.matrixDirty && !im.listDirty && im.syncedAt == Transform::ChangeCount()) return;
+    if (!im.matrixDirty && !im.listDirty && im.syncedAt == hostWorld().transformChanges().all)
+        return;
     if (im.matrixDirty) {
         im.matrixDirty = false;
         for (Entry* e : im.List())
@@ -47,7 +48,7 @@ void PhysicsWorld::SyncTransforms() {
         }
     }
     for (GameObject* o : rescaled) Rebuild(*o);
-    im.syncedAt = Transform::ChangeCount();
+    im.syncedAt = hostWorld().transformChanges().all;
 }
 
 }  // namespace engine

@@ -5,52 +5,42 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace engine::ui {
 
 namespace {
 
-struct Registered {
-    Ref<Canvas> canvas;
-    uint64_t serial;
+// A world's enabled canvases, in the order they were enabled.
+struct CanvasRegistry {
+    struct Registered {
+        Ref<Canvas> canvas;
+        uint64_t serial;
+    };
+    std::vector<Registered> list;
+    uint64_t nextSerial = 1;
 };
-
-// Keyed by world; entries of a world that is gone resolve to null (handles never resolve
-// into another world) and are dropped on the next lookup.
-std::map<const World*, std::vector<Registered>>& Registry() {
-    static std::map<const World*, std::vector<Registered>> registry;
-    return registry;
-}
-
-uint64_t nextSerial = 1;
-uint64_t registryChanges = 0;
 
 }  // namespace
 
-uint64_t Canvas::RegistryChangeCount() {
-    return registryChanges;
-}
-
 void Canvas::OnEnable() {
-    ++registryChanges;
-    enableSerial_ = nextSerial++;
-    Registry()[&world()].push_back({Ref<Canvas>(this), enableSerial_});
+    CanvasRegistry& registry = world().Get<CanvasRegistry>();
+    enableSerial_ = registry.nextSerial++;
+    registry.list.push_back({Ref<Canvas>(this), enableSerial_});
 }
 
 void Canvas::OnDisable() {
-    ++registryChanges;
-    auto& list = Registry()[&world()];
-    std::erase_if(list, [&](const Registered& r) { return r.serial == enableSerial_; });
+    CanvasRegistry& registry = world().Get<CanvasRegistry>();
+    std::erase_if(registry.list,
+                  [&](const CanvasRegistry::Registered& r) { return r.serial == enableSerial_; });
 }
 
 void Canvas::Active(const World& world, std::vector<Canvas*>& out) {
     out.clear();
-    auto it = Registry().find(&world);
-    if (it == Registry().end()) return;
-    auto& list = it->second;
-    std::erase_if(list, [](const Registered& r) { return !r.canvas.Get(); });
-    for (const Registered& r : list) {
+    CanvasRegistry* registry = world.Find<CanvasRegistry>();
+    if (!registry) return;
+    auto& list = registry->list;
+    std::erase_if(list, [](const CanvasRegistry::Registered& r) { return !r.canvas.Get(); });
+    for (const CanvasRegistry::Registered& r : list) {
         Canvas* c = r.canvas.Get();
         if (!c->isActiveAndEnabled()) continue;
         bool nested = false;

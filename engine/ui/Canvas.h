@@ -46,8 +46,6 @@ class Canvas : public engine::Component,
 
     // Top-level canvases of a world in draw order (lowest sortOrder first), into out.
     static void Active(const World& world, std::vector<Canvas*>& out);
-    // Counts canvases enabled and disabled in the process.
-    static uint64_t RegistryChangeCount();
 
   private:
     friend class LayoutPass;

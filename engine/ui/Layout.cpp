@@ -260,13 +260,14 @@ LayoutCache& LayoutCache::Of(World& world) {
 }
 
 LayoutCache::~LayoutCache() {
-    for (const CanvasLayout& l : layouts_) Transform::ReleaseWatchSlot(l.slot);
+    for (const CanvasLayout& l : layouts_) world_.transformChanges().ReleaseWatchSlot(l.slot);
 }
 
 void LayoutCache::Refresh() {
     const glm::ivec2 screen = world_.screenSize();
     const bool everything =
-        screen != screen_ || sharedAt_ != Transform::SlotChangeCount(Transform::kSharedWatch);
+        screen != screen_ ||
+        sharedAt_ != world_.transformChanges().SlotChangeCount(Transform::kSharedWatch);
     Canvas::Active(world_, active_);
     bool reordered = active_.size() != layouts_.size();
     // Kept layouts move to their canvas's place in the new order; canvases gone give their
@@ -282,7 +283,7 @@ void LayoutCache::Refresh() {
             CanvasLayout fresh;
             fresh.canvas = canvas;
             fresh.serial = canvas->enableSerial_;
-            fresh.slot = Transform::NewWatchSlot();
+            fresh.slot = world_.transformChanges().NewWatchSlot();
             layouts_.insert(layouts_.begin() + static_cast<std::ptrdiff_t>(i), std::move(fresh));
             reordered = true;
         } else if (at != i) {
@@ -293,7 +294,7 @@ void LayoutCache::Refresh() {
         }
     }
     for (size_t i = active_.size(); i < layouts_.size(); ++i)
-        Transform::ReleaseWatchSlot(layouts_[i].slot);
+        world_.transformChanges().ReleaseWatchSlot(layouts_[i].slot);
     layouts_.resize(active_.size());
 
     // A canvas laid out again with as many nodes as before is copied over its own stretch of
@@ -301,14 +302,15 @@ void LayoutCache::Refresh() {
     bool rebuild = reordered;
     for (size_t i = 0; i < layouts_.size(); ++i) {
         CanvasLayout& l = layouts_[i];
-        if (!everything && l.valid && l.changesAt == Transform::SlotChangeCount(l.slot) &&
+        if (!everything && l.valid &&
+            l.changesAt == world_.transformChanges().SlotChangeCount(l.slot) &&
             l.inputs.Unchanged())
             continue;
         const size_t before = l.nodes.size();
         LayoutPass::RunCanvas(world_, *l.canvas, static_cast<int>(i), l.slot, l.nodes, &l.inputs);
         for (const LayoutInputs::Tint& t : l.inputs.tints) t.selectable->ApplyTint(t.interactable);
         // Taken after the pass: its own writes are what it computed.
-        l.changesAt = Transform::SlotChangeCount(l.slot);
+        l.changesAt = world_.transformChanges().SlotChangeCount(l.slot);
         ++l.passes;
         if (!l.valid || before != l.nodes.size() || rebuild) {
             rebuild = true;
@@ -318,7 +320,7 @@ void LayoutCache::Refresh() {
         }
         l.valid = true;
     }
-    sharedAt_ = Transform::SlotChangeCount(Transform::kSharedWatch);
+    sharedAt_ = world_.transformChanges().SlotChangeCount(Transform::kSharedWatch);
     screen_ = screen;
     if (rebuild) Flatten();
 }

@@ -24,7 +24,7 @@ namespace vantrel {
 
 using namespace combine_detail;
 
-engine::Ref<CombineController> CombineController::instance;
+engine::WorldInstance<CombineController> CombineController::instance;
 
 void CombineController::Awake() {
     instance = this;

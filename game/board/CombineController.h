@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldInstance.h"
 #include "game/core/GoldCount.h"
 #include "game/data/ConfigRows.h"
 
@@ -72,7 +73,7 @@ class CombineController : public engine::Component,
                           private engine::FreshOnCopy<CombineControllerSaveState> {
   public:
     // The single controller; empty before it is created and after it is destroyed.
-    static engine::Ref<CombineController> instance;
+    static engine::WorldInstance<CombineController> instance;
 
     void Awake() override;
     void Start() override;

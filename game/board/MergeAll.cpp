@@ -12,7 +12,7 @@
 
 namespace vantrel {
 
-engine::Ref<MergeAll> MergeAll::instance;
+engine::WorldInstance<MergeAll> MergeAll::instance;
 
 namespace {
 constexpr int kTopLevel = 30;  // does not merge

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldInstance.h"
 
 namespace engine::ui {
 class Button;
@@ -32,7 +33,7 @@ class MergeAll : public engine::Component,
                  public MergeAllSettings,
                  private engine::FreshOnCopy<MergeAllOwnState> {
   public:
-    static engine::Ref<MergeAll> instance;
+    static engine::WorldInstance<MergeAll> instance;
     static constexpr float kCooldownSec = 60.0f;
     static constexpr float kStepSec = 0.35f;
 

@@ -1,9 +1,12 @@
 #include "game/combat/WeaponInfo.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/data/ConfigText.h"
 
 #include <nlohmann/json.hpp>
+
+#include <stdexcept>
 
 namespace vantrel {
 
@@ -88,19 +91,32 @@ std::optional<std::map<std::string, WeaponInfo>> ParseWeaponInfo(const std::stri
     return out;
 }
 
+namespace {
+
+// The table as last read, held by the world so a later world (other content) reads afresh.
+struct WeaponInfoCache {
+    std::map<std::string, WeaponInfo> table;
+    std::string loadedFrom;
+    // The text that failed last time: the same text is not parsed (nor reported) again.
+    std::optional<std::string> failedFrom;
+};
+
+}  // namespace
+
 const std::map<std::string, WeaponInfo>& LoadWeaponInfo() {
     static const std::string kPath = "config/weaponInfo";
-    static std::map<std::string, WeaponInfo> table;
-    static std::string loadedFrom;
-    // The text that failed last time: the same text is not parsed (nor reported) again.
-    static std::optional<std::string> failedFrom;
     static const std::string kMissing("\0missing", 8);  // no text file holds this
+    engine::World* world = engine::World::Current();
+    if (!world) throw std::logic_error("LoadWeaponInfo needs a world");
+    WeaponInfoCache& cache = world->Get<WeaponInfoCache>();
+    std::map<std::string, WeaponInfo>& table = cache.table;
     std::optional<std::string> text = LoadConfigText(kPath);
-    if (text && *text == loadedFrom && !table.empty()) return table;
-    if (table.empty() && failedFrom && *failedFrom == text.value_or(kMissing)) return table;
+    if (text && *text == cache.loadedFrom && !table.empty()) return table;
+    if (table.empty() && cache.failedFrom && *cache.failedFrom == text.value_or(kMissing))
+        return table;
     table.clear();
-    loadedFrom.clear();
-    failedFrom = text.value_or(kMissing);
+    cache.loadedFrom.clear();
+    cache.failedFrom = text.value_or(kMissing);
     if (!text) {
         engine::log::Error().error("table \"{}\" is missing", kPath);
         return table;
@@ -108,8 +124,8 @@ const std::map<std::string, WeaponInfo>& LoadWeaponInfo() {
     auto parsed = ParseWeaponInfo(kPath, *text);
     if (!parsed) return table;
     table = std::move(*parsed);
-    loadedFrom = *text;
-    failedFrom.reset();
+    cache.loadedFrom = *text;
+    cache.failedFrom.reset();
     return table;
 }
 

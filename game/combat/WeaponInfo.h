@@ -29,7 +29,8 @@ std::optional<std::map<std::string, WeaponInfo>> ParseWeaponInfo(const std::stri
                                                                  const std::string& text);
 
 // The shared table from "config/weaponInfo" of the current world's resources (or the content
-// folder when the world has none); empty when unusable. Loaded once per text source.
+// folder when the world has none); empty when unusable. Loaded once per text source and kept
+// by the current world.
 const std::map<std::string, WeaponInfo>& LoadWeaponInfo();
 
 }  // namespace vantrel

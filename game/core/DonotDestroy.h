@@ -2,6 +2,7 @@
 // Keep-alive components for scene objects that must outlive scene loads.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldInstance.h"
 
 namespace vantrel {
 
@@ -20,7 +21,7 @@ class DonotDestroyOnLoad : public engine::Component {
     static DonotDestroyOnLoad* Instance() { return instance.Get(); }
 
   private:
-    inline static engine::Ref<DonotDestroyOnLoad> instance;
+    inline static engine::WorldInstance<DonotDestroyOnLoad> instance;
 };
 
 }  // namespace vantrel

@@ -12,8 +12,9 @@ constexpr float kPausedFrameSec = 0.016f;
 }  // namespace
 
 TimeManager& TimeManager::GetManager() {
-    static TimeManager m_serverTime;
-    return m_serverTime;
+    engine::World* world = engine::World::Current();
+    if (!world) throw std::logic_error("TimeManager::GetManager needs a world");
+    return world->Get<TimeManager>();
 }
 
 TimeManager::TimerPtr TimeManager::MakeTimer(std::string key, float triggerTime, bool loop,
@@ -28,7 +29,7 @@ TimeManager::TimerPtr TimeManager::MakeTimer(std::string key, float triggerTime,
 }
 
 void TimeManager::Update() {
-    if (engine::World* world = engine::World::Current()) Update(world->time().deltaTime);
+    Update(world_.time().deltaTime);
 }
 
 void TimeManager::Update(float deltaTime) {

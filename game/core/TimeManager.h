@@ -1,12 +1,17 @@
 #pragma once
 // Frame-driven timers by name or by callback. The registry has no clock of its own: the panel
 // manager advances it once per frame, so timers run on scaled game time and only while it runs.
+// Each world holds one, gone with it.
 #include "game/core/BoundCall.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class World;
+}
 
 namespace vantrel {
 
@@ -28,10 +33,14 @@ struct TTime {
 
 class TimeManager {
   public:
-    // The one registry of the process.
+    // The current world's registry.
     static TimeManager& GetManager();
 
-    // Advances every timer by the current world's frame step.
+    explicit TimeManager(engine::World& world) : world_(world) {}
+    TimeManager(const TimeManager&) = delete;
+    TimeManager& operator=(const TimeManager&) = delete;
+
+    // Advances every timer by its world's frame step.
     void Update();
     void Update(float deltaTime);
 
@@ -64,6 +73,7 @@ class TimeManager {
                               bool ignorePause);
     void Advance(const TimerPtr& timer, float deltaTime, bool named);
 
+    engine::World& world_;
     // Shared so a timer stays alive while its callback runs, even if the callback removes it
     // or reshapes the list.
     std::vector<TimerPtr> m_triggerList;

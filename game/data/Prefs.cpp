@@ -33,7 +33,7 @@ struct Cache {
     float isTastDamage = 0.0f;
 };
 
-WorldCache<Cache> g_cache("Prefs", "vantrel/prefs-cache");
+WorldCache<Cache> g_cache("Prefs");
 
 engine::KeyValueStore& Store() {
     return g_cache.Store();

@@ -12,7 +12,11 @@
 namespace vantrel::saved {
 namespace {
 
-WorldCache<std::set<std::string>> g_reported("saved values", "vantrel/saved-values-reported");
+// Keys already reported as malformed in this world.
+struct Reported {
+    std::set<std::string> keys;
+};
+WorldCache<Reported> g_reported("saved values");
 
 std::string Shown(const engine::KeyValueStore::Value& value) {
     std::ostringstream text;
@@ -33,7 +37,7 @@ std::string Shown(const engine::KeyValueStore::Value& value) {
 
 void ReportBad(const std::string& key, const std::string& found, const std::string& why,
                const std::string& instead) {
-    if (!g_reported.Get().insert(key).second) return;
+    if (!g_reported.Get().keys.insert(key).second) return;
     engine::log::Error().error("saved value '{}' holds {}, {}; using {} instead", key, found, why,
                                instead);
 }

@@ -1,25 +1,20 @@
 #pragma once
 
 #include "engine/core/KeyValueStore.h"
-#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace vantrel {
 
-// Saved values read once and kept for the current world. The cache is parked among that
-// world's resources, so it dies with the world and its store; a later world (another store)
-// starts with a fresh one. An address would not do: a new store may well sit where the old one
-// was.
+// Saved values read once and kept by the current world, so they die with the world and its
+// store; a later world (another store), or one beside it, has its own.
 template <typename T>
 class WorldCache {
   public:
-    // `owner` names the caller in the error when no world is current; `path` is the resource
-    // path the cache is registered under.
-    constexpr WorldCache(const char* owner, const char* path) : owner_(owner), path_(path) {}
+    // `owner` names the caller in the error when no world is current.
+    constexpr explicit WorldCache(const char* owner) : owner_(owner) {}
 
     engine::World& World() const {
         engine::World* world = engine::World::Current();
@@ -30,21 +25,10 @@ class WorldCache {
 
     engine::KeyValueStore& Store() const { return World().store(); }
 
-    T& Get() {
-        if (owned_.expired()) {
-            auto cache = std::make_shared<T>();
-            World().resources().template Register<T>(path_, cache);
-            owned_ = cache;
-            cache_ = cache.get();
-        }
-        return *cache_;
-    }
+    T& Get() { return World().template Get<T>(); }
 
   private:
     const char* owner_;
-    const char* path_;
-    std::weak_ptr<T> owned_;
-    T* cache_ = nullptr;
 };
 
 }  // namespace vantrel

@@ -25,7 +25,7 @@ struct Cache {
     StatsSnapshot s;
 };
 
-WorldCache<Cache> g_stats("GameStats", "vantrel/stats-cache");
+WorldCache<Cache> g_stats("GameStats");
 
 int64_t& Field(StatsSnapshot& s, Stat stat) {
     switch (stat) {

@@ -8,7 +8,7 @@
 
 namespace vantrel {
 
-engine::Ref<NotificationManger> NotificationManger::instance;
+engine::WorldInstance<NotificationManger> NotificationManger::instance;
 
 void NotificationManger::Awake() {
     instance = engine::Ref<NotificationManger>(this);

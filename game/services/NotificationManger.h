@@ -4,6 +4,7 @@
 // fixed clock holds back tasks and notifications alike.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldInstance.h"
 #include "engine/notify/Notifier.h"
 
 namespace vantrel {
@@ -11,7 +12,7 @@ namespace vantrel {
 class NotificationManger : public engine::Component {
   public:
     // The live scheduler; empty before it is created and after it is destroyed.
-    static engine::Ref<NotificationManger> instance;
+    static engine::WorldInstance<NotificationManger> instance;
 
     static constexpr int kTaskNotificationId = 3;
 

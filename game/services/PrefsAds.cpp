@@ -19,7 +19,7 @@ struct Cache {
     int winAdLevel = -1;
 };
 
-WorldCache<Cache> g_cache("PrefsAds", "vantrel/prefs-ads-cache");
+WorldCache<Cache> g_cache("PrefsAds");
 
 engine::KeyValueStore& Store() {
     return g_cache.Store();

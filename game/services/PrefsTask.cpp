@@ -15,7 +15,7 @@ struct Cache {
     int64_t countTimeToTask = -1;  // -1: not read yet
 };
 
-WorldCache<Cache> g_cache("PrefsTask", "vantrel/prefs-task-cache");
+WorldCache<Cache> g_cache("PrefsTask");
 
 engine::KeyValueStore& Store() {
     return g_cache.Store();

@@ -11,7 +11,7 @@
 
 namespace vantrel {
 
-engine::Ref<ServicesManager> ServicesManager::instance;
+engine::WorldInstance<ServicesManager> ServicesManager::instance;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldInstance.h"
 
 #include <functional>
 #include <optional>
@@ -71,7 +72,7 @@ class ServicesManager : public engine::Component,
                         private engine::FreshOnCopy<ServicesManagerOwnState> {
   public:
     // The live service; callers test it before every advert call.
-    static engine::Ref<ServicesManager> instance;
+    static engine::WorldInstance<ServicesManager> instance;
 
     static constexpr float kClosePacingSec = 120.0f;
 

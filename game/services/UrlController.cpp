@@ -16,7 +16,7 @@
 
 namespace vantrel {
 
-engine::Ref<UrlController> UrlController::instance;
+engine::WorldInstance<UrlController> UrlController::instance;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldInstance.h"
 #include "engine/net/IWebClient.h"
 
 #include <functional>
@@ -55,7 +56,7 @@ class UrlController : public engine::Component,
                       private engine::FreshOnCopy<UrlControllerOwnState> {
   public:
     // The live controller; empty before it is created and after it is destroyed.
-    static engine::Ref<UrlController> instance;
+    static engine::WorldInstance<UrlController> instance;
 
     static constexpr float kFirebaseDelaySec = 10.0f;
 

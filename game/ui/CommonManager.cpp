@@ -22,7 +22,7 @@
 
 namespace vantrel {
 
-engine::Ref<CommonManager> CommonManager::instance;
+engine::WorldInstance<CommonManager> CommonManager::instance;
 
 namespace tw = engine::tween;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldInstance.h"
 #include "game/core/GoldCount.h"
 #include "game/core/GoldPurse.h"
 
@@ -57,7 +58,7 @@ class CommonManager : public engine::Component,
                       private engine::FreshOnCopy<CommonManagerOwnState> {
   public:
     // The single manager; empty before it is created and after it is destroyed.
-    static engine::Ref<CommonManager> instance;
+    static engine::WorldInstance<CommonManager> instance;
 
     CommonManager() = default;
 

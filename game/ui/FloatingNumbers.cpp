@@ -10,7 +10,7 @@
 
 namespace vantrel {
 
-engine::Ref<FloatingNumbers> FloatingNumbers::instance;
+engine::WorldInstance<FloatingNumbers> FloatingNumbers::instance;
 
 namespace {
 // More than this many at once is noise, and each is a text texture.

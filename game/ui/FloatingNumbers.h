@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldInstance.h"
 #include "game/core/GoldCount.h"
 
 #include <glm/vec2.hpp>
@@ -39,7 +40,7 @@ class FloatingNumbers : public engine::Component,
                         public FloatingNumbersSettings,
                         private engine::FreshOnCopy<FloatingNumbersOwnState> {
   public:
-    static engine::Ref<FloatingNumbers> instance;
+    static engine::WorldInstance<FloatingNumbers> instance;
 
     static constexpr glm::vec4 kGain{1.0f, 0.88f, 0.3f, 1.0f};
     static constexpr glm::vec4 kCost{1.0f, 0.42f, 0.35f, 1.0f};

@@ -15,7 +15,7 @@
 
 namespace vantrel {
 
-engine::Ref<GameSprite> GameSprite::instance;
+engine::WorldInstance<GameSprite> GameSprite::instance;
 
 GameSprite::~GameSprite() = default;
 

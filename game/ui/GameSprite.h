@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldInstance.h"
 #include "game/core/CountDownManager.h"
 #include "game/core/GoldCount.h"
 #include "game/data/ConfigRows.h"
@@ -85,7 +86,7 @@ class GameSprite : public engine::Component,
                    private engine::FreshOnCopy<GameSpriteOwnState> {
   public:
     // The single HUD; empty before it is created and after it is destroyed.
-    static engine::Ref<GameSprite> instance;
+    static engine::WorldInstance<GameSprite> instance;
 
     GameSprite() = default;
     ~GameSprite() override;

@@ -8,7 +8,7 @@
 
 namespace vantrel {
 
-engine::Ref<JinBiPool> JinBiPool::instance;
+engine::WorldInstance<JinBiPool> JinBiPool::instance;
 
 void JinBiPool::Awake() {
     instance = engine::Ref<JinBiPool>(this);

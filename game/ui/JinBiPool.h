@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldInstance.h"
 
 #include <vector>
 
@@ -30,7 +31,7 @@ class JinBiPool : public engine::Component,
                   public engine::FreshOnCopy<JinBiPoolState>,
                   private engine::FreshOnCopy<JinBiPoolOwnState> {
   public:
-    static engine::Ref<JinBiPool> instance;
+    static engine::WorldInstance<JinBiPool> instance;
     static constexpr size_t kMaxIdle = 15;
 
     JinBiPool() = default;

@@ -9,7 +9,7 @@
 
 namespace vantrel {
 
-engine::Ref<PauseControl> PauseControl::instance;
+engine::WorldInstance<PauseControl> PauseControl::instance;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldInstance.h"
 
 namespace vantrel {
 
@@ -27,7 +28,7 @@ class PauseControl : public engine::Component,
                      public PauseControlSettings,
                      private engine::FreshOnCopy<PauseControlOwnState> {
   public:
-    static engine::Ref<PauseControl> instance;
+    static engine::WorldInstance<PauseControl> instance;
     static constexpr double kStampEverySec = 5.0;  // unscaled
 
     PauseControl() = default;

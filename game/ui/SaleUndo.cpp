@@ -18,7 +18,7 @@
 
 namespace vantrel {
 
-engine::Ref<SaleUndo> SaleUndo::instance;
+engine::WorldInstance<SaleUndo> SaleUndo::instance;
 
 namespace {
 

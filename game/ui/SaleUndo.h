@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldInstance.h"
 
 #include <memory>
 
@@ -34,7 +35,7 @@ class SaleUndo : public engine::Component,
                  public SaleUndoSettings,
                  private engine::FreshOnCopy<SaleUndoOwnState> {
   public:
-    static engine::Ref<SaleUndo> instance;
+    static engine::WorldInstance<SaleUndo> instance;
     static constexpr float kUndoSec = 5.0f;  // game seconds
 
     SaleUndo() = default;

@@ -28,7 +28,7 @@
 
 namespace vantrel {
 
-engine::Ref<SpritesManager> SpritesManager::instance;
+engine::WorldInstance<SpritesManager> SpritesManager::instance;
 
 namespace {
 constexpr float kFirstAirdropSec = 180.0f;

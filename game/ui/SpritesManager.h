@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldInstance.h"
 
 #include <functional>
 #include <set>
@@ -45,7 +46,7 @@ class SpritesManager : public engine::Component,
                        private engine::FreshOnCopy<SpritesManagerOwnState> {
   public:
     // The single manager; empty before it is created and after it is destroyed.
-    static engine::Ref<SpritesManager> instance;
+    static engine::WorldInstance<SpritesManager> instance;
 
     SpritesManager() = default;
 

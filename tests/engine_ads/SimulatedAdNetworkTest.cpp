@@ -236,11 +236,12 @@ class AdSettingsFile : public ::testing::Test {
               ("vantrel_ads_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
-        SetConfigDirOverride(dir);
     }
-    void TearDown() override {
-        SetConfigDirOverride({});
-        std::filesystem::remove_all(dir);
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    WorldOptions ReadingDir() const {
+        WorldOptions options;
+        options.configDir = dir;
+        return options;
     }
     void Write(const std::string& text) { std::ofstream(dir / "ads.json") << text; }
 
@@ -251,7 +252,7 @@ TEST_F(AdSettingsFile, UnitsFillAndTimesComeFromTheFile) {
     Write(R"({"advertSec": 3, "rewardType": "gold", "rewardAmount": 2,
               "units": {"sure": {"fillRate": 1, "loadSec": 0.1}, "never": {"fillRate": 0}},
               "script": ["close"]})");
-    World world;
+    World world(ReadingDir());
     AdNetwork& net = AdSystem::Of(world);
     EXPECT_EQ(&net, &AdSystem::Of(world));
     std::vector<std::string> seen;

@@ -100,15 +100,16 @@ TEST(TransformCache, RewritingTheSameValueIsNoChangeAndWatchedTreesCountTheirOwn
     button->transform().Watch();
     button->transform().SetLocalPosition({1, 2, 0});
 
-    const uint64_t all = Transform::ChangeCount(), watched = Transform::WatchedChangeCount();
+    const TransformChanges& changes = world.transformChanges();
+    const uint64_t all = changes.all, watched = changes.watched;
     button->transform().SetLocalPosition({1, 2, 0});
     button->transform().SetPosition(button->transform().position());
     button->transform().SetLocalRotation(button->transform().localRotation());
-    EXPECT_EQ(Transform::ChangeCount(), all);
+    EXPECT_EQ(changes.all, all);
 
     monster->transform().SetLocalPosition({0, 0, 1});
-    EXPECT_EQ(Transform::ChangeCount(), all + 1);
-    EXPECT_EQ(Transform::WatchedChangeCount(), watched) << "the 3D scene moving is not the UI's";
+    EXPECT_EQ(changes.all, all + 1);
+    EXPECT_EQ(changes.watched, watched) << "the 3D scene moving is not the UI's";
 
     const std::pair<const char*, std::function<void()>> uiChanges[] = {
         {"moved",
@@ -121,9 +122,9 @@ TEST(TransformCache, RewritingTheSameValueIsNoChangeAndWatchedTreesCountTheirOwn
         {"reparented into it", [&] { monster->transform().SetParent(ui); }},
     };
     for (const auto& [name, change] : uiChanges) {
-        const uint64_t before = Transform::WatchedChangeCount();
+        const uint64_t before = changes.watched;
         change();
-        EXPECT_GT(Transform::WatchedChangeCount(), before) << name;
+        EXPECT_GT(changes.watched, before) << name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/core/DataDir.h"
+#include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 
@@ -55,15 +56,13 @@ struct Dir {
     const char* ownVar;
     const char* xdgVar;
     const char* homeDefault;
-    fs::path (*get)();
-    void (*setOverride)(const fs::path&);
+    fs::path (*get)(const fs::path& override);
 };
 
 const Dir kDirs[] = {
-    {"Data", "VANTREL_DATA_DIR", "XDG_DATA_HOME", "/home/t/.local/share/vantrel", engine::DataDir,
-     engine::SetDataDirOverride},
+    {"Data", "VANTREL_DATA_DIR", "XDG_DATA_HOME", "/home/t/.local/share/vantrel", engine::DataDir},
     {"Config", "VANTREL_CONFIG_DIR", "XDG_CONFIG_HOME", "/home/t/.config/vantrel",
-     engine::ConfigDir, engine::SetConfigDirOverride},
+     engine::ConfigDir},
 };
 
 class DirResolution : public ::testing::TestWithParam<std::tuple<Dir, Case>> {};
@@ -73,11 +72,8 @@ TEST_P(DirResolution, TakesTheFirstThatIsSet) {
     ScopedEnv home("HOME", "/home/t");
     ScopedEnv own(dir.ownVar, c.own);
     ScopedEnv xdg(dir.xdgVar, c.xdg);
-    dir.setOverride(c.override.value_or(""));
-
     const fs::path expected[] = {"/o", "/own", "/xdg/vantrel", dir.homeDefault};
-    EXPECT_EQ(dir.get(), expected[c.winner]);
-    dir.setOverride("");
+    EXPECT_EQ(dir.get(c.override.value_or("")), expected[c.winner]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, DirResolution,
@@ -89,9 +85,18 @@ INSTANTIATE_TEST_SUITE_P(Order, DirResolution,
                          });
 
 TEST(DataDir, StoreFileLivesInTheDataDir) {
-    engine::SetDataDirOverride("/data/run7");
-    EXPECT_EQ(engine::DefaultStorePath(), fs::path("/data/run7/save.db"));
-    engine::SetDataDirOverride("");
+    EXPECT_EQ(engine::DefaultStorePath(engine::DataDir("/data/run7")),
+              fs::path("/data/run7/save.db"));
+}
+
+TEST(DataDir, WorldReadsSettingsFromItsOwnConfigFolder) {
+    ScopedEnv own("VANTREL_CONFIG_DIR", "/env/config");
+    engine::WorldOptions given;
+    given.configDir = "/run7/config";
+    engine::World world(std::move(given));
+    engine::World fromEnvironment;
+    EXPECT_EQ(world.configDir(), fs::path("/run7/config"));
+    EXPECT_EQ(fromEnvironment.configDir(), fs::path("/env/config"));
 }
 
 }  // namespace

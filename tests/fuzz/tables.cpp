@@ -1,6 +1,7 @@
 // The content tables as designers edit them: the first byte picks the table, the rest is its
 // text. Every table is read through the game's own loaders and, when it loads, used.
 #include "FuzzSupport.h"
+#include "engine/core/World.h"
 #include "game/combat/WeaponInfo.h"
 #include "game/data/GameAllData.h"
 #include "game/monsters/MonsterConfig.h"
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(vantrel_fuzz::AsText(data + 1, size - 1));
     const unsigned pick = data[0] % 7;
     if (pick < kBalanceTables.size()) {
+        engine::World world;  // the tables of this input only
         vantrel::GameAllData& tables = vantrel::GameAllData::Instance();
         const std::string fuzzed = kBalanceTables[pick];
         // The other tables are the shipped ones, so lookups across tables run too.
@@ -35,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             tables.FindZuanShiGouMai(level);
             tables.FindZuanShiQiang(level);
         }
-        tables.SetTextSource({});
     } else if (pick == 4) {
         vantrel::ParseWeaponInfo("config/weaponInfo", text);
     } else if (pick == 5) {

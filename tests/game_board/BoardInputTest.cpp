@@ -143,9 +143,9 @@ struct SpawnRecorder {
 
 TEST(BoardTutorial, StepsFromFirstHintToTheFirstFiringPosition) {
     SpawnRecorder spawn;
+    BoardWorld b;
     EventManager::Instance().AddListener(EventConfig::SetSpawnMonster,
                                          MakeEventHandler(&spawn, &SpawnRecorder::On));
-    BoardWorld b;
     b.Build();
     b.Run(4.0f);
     EXPECT_EQ(spawn.calls, std::vector<bool>{false}) << "no monsters during the tutorial";

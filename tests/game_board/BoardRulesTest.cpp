@@ -112,7 +112,6 @@ TEST_F(BoardStore, WeaponsThatCannotBeBuiltKeepTheirSavedLevels) {
              {std::pair{"BoxWeaponLevel4", 6}, {"BoxWeaponLevel5", 9}, {"BoxWeaponLevel12", 3}})
             EXPECT_EQ(b->world.store().GetInt(key), level) << key;
         b->ctl().UpdateBoxWeaponState();  // a clean exit
-        GameAllData::Instance().SetTextSource(nullptr);
     }
     auto again = Open();
     again->Build();

@@ -20,7 +20,6 @@ namespace vantrel {
 namespace {
 
 TEST(CombatContent, EveryFireRecordNamesARegisteredSoundAndALoadableShot) {
-    EventManager::ResetForTests();
     engine::World world;
     content::RegisterCombatTemplates(world);
     const auto& names = content::SoundNames();
@@ -54,6 +53,7 @@ double StruckPerShot(const std::string& effect) {
 // A higher weapon level must always hit harder, whatever its shot kind: the weapons are
 // ordered by level through their ids (1000 + 50 per level).
 TEST(CombatContent, DamagePerSecondRisesWithEveryWeaponLevel) {
+    engine::World world;
     const auto& table = LoadWeaponInfo();
     double previous = 0.0;
     double previousBoosted = 0.0;

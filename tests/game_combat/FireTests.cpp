@@ -39,7 +39,6 @@ constexpr const char* kWeapons = R"({
 class Combat : public ::testing::Test {
   protected:
     Combat() {
-        EventManager::ResetForTests();
         world.AddSystem<engine::PhysicsWorld>();
         auto& res = world.resources();
         res.RegisterText("config/weaponInfo", kWeapons);

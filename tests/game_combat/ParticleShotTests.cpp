@@ -54,7 +54,6 @@ void Particles(engine::GameObject& root, int perShot) {
 class ParticleShots : public ::testing::Test {
   protected:
     ParticleShots() {
-        EventManager::ResetForTests();
         world.AddSystem<engine::PhysicsWorld>();
         world.AddSystem<engine::ParticleWorld>();
         auto& res = world.resources();

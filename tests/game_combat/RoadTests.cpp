@@ -29,7 +29,6 @@ constexpr const char* kRescued = "put back at the start";
 class Road : public ::testing::Test {
   protected:
     Road() {
-        EventManager::ResetForTests();
         world.AddSystem<engine::PhysicsWorld>();
         content::BuildRoad(world, 0);
         // The monsters here are the test's own.

@@ -23,11 +23,7 @@ struct Listener {
 
 class EventBus : public ::testing::Test {
   protected:
-    void SetUp() override {
-        EventManager::ResetForTests();
-        g_calls.clear();
-    }
-    void TearDown() override { EventManager::ResetForTests(); }
+    void SetUp() override { g_calls.clear(); }
 
     static EventManager& Bus() { return EventManager::Instance(); }
     engine::World world;
@@ -51,8 +47,8 @@ TEST_F(EventBus, AddAndRemoveFollowOrderAndOccurrences) {
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.script);
-        EventManager::ResetForTests();
-        EventManager& fresh = Bus();
+        engine::World caseWorld;  // its own bus, gone with it
+        EventManager& fresh = caseWorld.Get<EventManager>();
         Listener* byId[] = {&a, &b, &c};
         for (const char* p = tc.script; *p; p += 2) {
             Listener& l = *byId[p[1] - 'a'];

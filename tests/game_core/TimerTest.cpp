@@ -23,11 +23,8 @@ struct Owner {
 };
 
 // Frames stay at or below the engine's longest frame step (1/3 s).
-// The registry lives for the whole process: each test starts and leaves it empty.
 class Timers : public ::testing::Test {
   protected:
-    void SetUp() override { tm.ClearAllRegisterTriggerTime(); }
-    void TearDown() override { tm.ClearAllRegisterTriggerTime(); }
     // One frame as the panel manager drives it.
     void Frame(float dt) {
         world.Step(dt);

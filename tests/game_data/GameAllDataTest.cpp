@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/board/BoardLayout.h"
 #include "game/core/GoldCount.h"
 #include "game/data/GameAllData.h"
@@ -18,12 +19,9 @@
 namespace vantrel {
 namespace {
 
-// Every test starts from the shipped tables, read fresh.
+// Every test starts from the shipped tables, read fresh: its world holds its own.
 class GameAllDataTest : public ::testing::Test {
   protected:
-    void SetUp() override { data.SetTextSource(nullptr); }
-    void TearDown() override { data.SetTextSource(nullptr); }
-
     // Serves the shipped text for every table but `path`, which gets `text`.
     void Feed(const std::string& path, std::string text) {
         data.SetTextSource([=, this](const std::string& asked) -> std::optional<std::string> {
@@ -37,6 +35,7 @@ class GameAllDataTest : public ::testing::Test {
         return nlohmann::json::parse(*GameAllData::ReadContentFile(path));
     }
 
+    engine::World world;
     GameAllData& data = GameAllData::Instance();
     std::map<std::string, int> reads;
 };

@@ -51,7 +51,6 @@ Playthrough Play(engine::World& world, float seconds, int untilLevel) {
 
 TEST(LevelRun, SevenArmedPositionsClearTheFirstLevelsAndFightTheFirstBoss) {
     engine::log::Capture logs;
-    EventManager::ResetForTests();
     GameFunc::SetFixedNowTicks(638712345678901234);
     engine::World world;
     engine::KeyValueStore& store = world.store();

@@ -24,7 +24,6 @@ namespace {
 class Waves : public ::testing::Test {
   protected:
     Waves() {
-        EventManager::ResetForTests();
         world.AddSystem<engine::PhysicsWorld>();
         world.resources().RegisterTemplate("Monster/T", [](engine::GameObject& root) {
             root.SetTag("Monster");

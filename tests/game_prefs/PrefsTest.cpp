@@ -206,6 +206,7 @@ TEST(PrefsChecks, BadSavedValuesReadAsTheirDefaultAndAreReportedOnceWithTheirKey
 // A stored price that is not "<mantissa>@<unit>" gives the table's base price, so the HUD,
 // the buys and the state dump keep working.
 TEST(PrefsChecks, ABadWeaponPriceReadsAsTheTablesBasePrice) {
+    engine::World tables;
     const ZuanShiGouMai& row = GameAllData::Instance().GetZuanShiGouMaiData().at(7);
     const std::string base =
         GoldCount(static_cast<float>(row.JinBiGouMai), row.GouMaiDanWei).ToNumberPrefs();

@@ -16,7 +16,6 @@ namespace {
 // off again in a fresh world.
 TEST(PrefsTestSwitches, TheBalancingDriverSetsThemForTheRunOnly) {
     {
-        EventManager::ResetForTests();
         engine::World world;
         EXPECT_FALSE(Prefs::IsTastMonster());
         EXPECT_EQ(Prefs::IsTastfireRate(), 0.0f);

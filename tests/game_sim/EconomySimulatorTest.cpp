@@ -94,8 +94,8 @@ TEST(EconomySimulator, SecondWithDropPurchaseAndMergeLogsInOrder) {
 }
 
 TEST(EconomySimulator, ShippedTablesRunToLevelThirty) {
+    engine::World world;
     GameAllData& data = GameAllData::Instance();
-    data.SetTextSource(nullptr);
     engine::log::Capture capture;
     EconomySimulator sim(data.GetZuanShiGouMaiData(), data.GetZuanShiQiangData(), 12345);
     sim.Start();
@@ -141,7 +141,6 @@ TEST(EconomySimulator, MissingProgressRowEndsTheRunWithAnError) {
 }
 
 TEST(TastData, RunsOnceOneSecondAfterStart) {
-    GameAllData::Instance().SetTextSource(nullptr);
     engine::World world;
     TastData* tast = nullptr;
     world.Build([&] {

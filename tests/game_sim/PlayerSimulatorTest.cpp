@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/board/PlayerSimulator.h"
 #include "game/data/GameAllData.h"
 
@@ -27,6 +28,7 @@ std::map<int, ZuanShiGouMai> Weapons(int levels) {
 // player buys the most expensive one the gold covers, one action at a time, and the price of
 // what was bought doubles.
 TEST(PlayerSimulator, BuysTheHudsOfferAndRaisesItsPrice) {
+    engine::World world;  // holds the board layout the simulator plays
     struct Case {
         float gold;
         int bought;  // 0: nothing affordable in the window
@@ -58,8 +60,8 @@ TEST(PlayerSimulator, BuysTheHudsOfferAndRaisesItsPrice) {
 
 // The prediction the game is balanced by: the shipped tables, played by the game's rules.
 TEST(PlayerSimulator, ShippedTablesPutWeaponThirtyInTheBalanceWindow) {
+    engine::World world;
     GameAllData& data = GameAllData::Instance();
-    data.SetTextSource(nullptr);
     engine::log::Capture capture;
     PlayerSimulator sim(data.GetZuanShiGouMaiData(), data.GetZuanShiQiangData(), 12345);
     sim.Start();

@@ -70,8 +70,12 @@ TEST(FreeUpgradePanel, OffersTheLevelAboveTheAdvertRowsForFourFifthsOfItsDiamond
 }
 
 TEST(FreeUpgradePanel, EachAnswerOpensTheBoxOnceAndPaysOnlyWhatItShould) {
-    const int up = GameAllData::Instance().GetZuanShiQiangData().at(12).ADS + 1;
-    const int price = static_cast<int>(PanelGame::Row(up).ZuanShGouMai * 0.8);
+    int up = 0, price = 0;
+    {
+        engine::World tables;
+        up = GameAllData::Instance().GetZuanShiQiangData().at(12).ADS + 1;
+        price = static_cast<int>(PanelGame::Row(up).ZuanShGouMai * 0.8);
+    }
     struct Case {
         const char* name;
         const char* button;

@@ -1,4 +1,5 @@
 // Runs the real `vantrel --headless` binary: replays, recordings, prefs and bad scripts.
+#include "engine/core/World.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/PlayerSimulator.h"
 #include "game/data/GameAllData.h"
@@ -69,6 +70,7 @@ class HeadlessRun : public ::testing::Test {
 
     fs::path root;
     std::string printed;
+    engine::World tables;  // the board layout and tables the test reads, as the game reads them
 };
 
 constexpr const char* kTutorial =

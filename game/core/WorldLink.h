@@ -3,7 +3,8 @@
 // world: the board reaches the HUD, and the waves reach the board, without including them.
 // The side that implements it installs it when its object wakes (a second install keeps the
 // first); before that, and in a world without that side, the caller gets null and does
-// without, as it did when the object it asked for was not there.
+// without, as it did when the object it asked for was not there. It is one of the world's
+// services, so it goes with the world, after the objects that use it.
 #include "engine/core/World.h"
 
 #include <memory>
@@ -11,16 +12,16 @@
 namespace vantrel {
 
 template <class Interface>
-class WorldLink : public engine::WorldSystem {
+class WorldLink {
   public:
     static Interface* Of(const engine::World& world) {
-        const WorldLink* link = world.GetSystem<WorldLink>();
+        const WorldLink* link = world.Find<WorldLink>();
         return link ? link->impl_.get() : nullptr;
     }
     template <class Impl>
     static void Install(engine::World& world) {
-        if (!world.GetSystem<WorldLink>())
-            world.AddSystem<WorldLink>().impl_ = std::make_unique<Impl>();
+        WorldLink& link = world.Get<WorldLink>();
+        if (!link.impl_) link.impl_ = std::make_unique<Impl>();
     }
 
   private:

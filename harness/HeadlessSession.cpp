@@ -176,7 +176,7 @@ bool ApplyPrefs(const std::vector<std::string>& prefs, engine::KeyValueStore* st
 }
 
 void StartTheGame(engine::World& world, const HeadlessArgs& args) {
-    if (args.clockTicks) GameFunc::SetFixedNowTicks(*args.clockTicks);
+    if (args.clockTicks) GameFunc::SetFixedNowTicks(world, *args.clockTicks);
     content::RegisterContent(world);
     content::StartGame(world);
 }

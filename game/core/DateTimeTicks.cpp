@@ -1,5 +1,7 @@
 #include "game/core/DateTimeTicks.h"
 
+#include "engine/core/World.h"
+
 #include <chrono>
 #include <ctime>
 
@@ -7,10 +9,10 @@ namespace vantrel {
 
 namespace {
 
-std::function<int64_t()>& Source() {
-    static std::function<int64_t()> source;
-    return source;
-}
+// A world service, so each world (the game, a test) keeps its own clock and loses it with itself.
+struct TicksSource {
+    std::function<int64_t()> source;
+};
 
 // Seconds from 0001-01-01 to 1970-01-01.
 constexpr int64_t kEpochOffsetSec = 62'135'596'800;
@@ -28,12 +30,13 @@ int64_t SystemTicks() {
 }  // namespace
 
 int64_t NowTicks() {
-    const auto& source = Source();
-    return source ? source() : SystemTicks();
+    const engine::World* world = engine::World::Current();
+    const TicksSource* clock = world ? world->Find<TicksSource>() : nullptr;
+    return clock && clock->source ? clock->source() : SystemTicks();
 }
 
-void SetTicksSource(std::function<int64_t()> source) {
-    Source() = std::move(source);
+void SetTicksSource(engine::World& world, std::function<int64_t()> source) {
+    world.Get<TicksSource>().source = std::move(source);
 }
 
 }  // namespace vantrel

@@ -4,11 +4,17 @@
 #include <cstdint>
 #include <functional>
 
+namespace engine {
+class World;
+}
+
 namespace vantrel {
 
+// The current world's clock; the real local clock when it has none set, or with no world.
 int64_t NowTicks();
-// Replaces the clock (a headless run with a fixed clock, tests); an empty function restores it.
-void SetTicksSource(std::function<int64_t()> source);
+// Replaces a world's clock (a headless run with a fixed clock, tests) for as long as the world
+// lives; an empty function gives it the real clock back.
+void SetTicksSource(engine::World& world, std::function<int64_t()> source);
 
 inline constexpr int64_t kTicksPerSecond = 10'000'000;
 

@@ -76,11 +76,11 @@ std::int64_t GameFunc::NowTicks() {
     return vantrel::NowTicks();
 }
 
-void GameFunc::SetFixedNowTicks(std::optional<std::int64_t> ticks) {
+void GameFunc::SetFixedNowTicks(engine::World& world, std::optional<std::int64_t> ticks) {
     if (ticks)
-        SetTicksSource([fixed = *ticks] { return fixed; });
+        SetTicksSource(world, [fixed = *ticks] { return fixed; });
     else
-        SetTicksSource({});
+        SetTicksSource(world, {});
 }
 
 Ticks GameFunc::CoutTimeNumber(std::int64_t ticks) {

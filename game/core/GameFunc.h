@@ -14,7 +14,8 @@
 
 namespace engine {
 class GameObject;
-}
+class World;
+}  // namespace engine
 
 namespace vantrel {
 
@@ -45,8 +46,8 @@ class GameFunc {
 
     // Current local date-time in ticks since 0001-01-01 (the saved time stamps' clock).
     static std::int64_t NowTicks();
-    // Fixes the clock for a run (headless --clock, tests); nullopt goes back to the real clock.
-    static void SetFixedNowTicks(std::optional<std::int64_t> ticks);
+    // Fixes `world`'s clock (headless --clock, tests); nullopt gives it the real clock back.
+    static void SetFixedNowTicks(engine::World& world, std::optional<std::int64_t> ticks);
     // |now - ticks|: never negative, also when the stamp lies in the future.
     static Ticks CoutTimeNumber(std::int64_t ticks);
 

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/core/GameFunc.h"
 #include "game/core/GoldCount.h"
 
@@ -151,12 +152,33 @@ TEST(GameFunc, SplitsSeparatedLists) {
 }
 
 TEST(GameFunc, ElapsedTimeIsNeverNegative) {
-    GameFunc::SetFixedNowTicks(1'000'000);
+    engine::World world;
+    GameFunc::SetFixedNowTicks(world, 1'000'000);
     EXPECT_EQ(GameFunc::CoutTimeNumber(400'000).count(), 600'000);
     EXPECT_EQ(GameFunc::CoutTimeNumber(1'600'000).count(), 600'000);
-    GameFunc::SetFixedNowTicks(std::nullopt);
-    // The real clock reads local date-time ticks, well past the year 2000.
-    EXPECT_GT(GameFunc::NowTicks(), 630'822'816'000'000'000);
+}
+
+// The real clock reads local date-time ticks, well past the year 2000.
+constexpr std::int64_t kYear2000 = 630'822'816'000'000'000;
+
+TEST(GameFunc, EachWorldKeepsItsOwnClockAndTakesItAlong) {
+    EXPECT_GT(GameFunc::NowTicks(), kYear2000);  // no world: the real clock
+    {
+        engine::World game;
+        GameFunc::SetFixedNowTicks(game, 1'000);
+        {
+            engine::World sim;  // the newest, so current outside the game's frames
+            EXPECT_GT(GameFunc::NowTicks(), kYear2000);
+            GameFunc::SetFixedNowTicks(sim, 2'000);
+            EXPECT_EQ(GameFunc::NowTicks(), 2'000);
+            game.Build([] { EXPECT_EQ(GameFunc::NowTicks(), 1'000); });
+        }
+        EXPECT_EQ(GameFunc::NowTicks(), 1'000);
+        GameFunc::SetFixedNowTicks(game, std::nullopt);
+        EXPECT_GT(GameFunc::NowTicks(), kYear2000);
+        GameFunc::SetFixedNowTicks(game, 3'000);
+    }
+    EXPECT_GT(GameFunc::NowTicks(), kYear2000);
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ Playthrough Play(engine::World& world, float seconds, int untilLevel) {
 
 TEST(LevelRun, SevenArmedPositionsClearTheFirstLevelsAndFightTheFirstBoss) {
     engine::log::Capture logs;
-    GameFunc::SetFixedNowTicks(638712345678901234);
     engine::World world;
+    GameFunc::SetFixedNowTicks(world, 638712345678901234);
     engine::KeyValueStore& store = world.store();
     store.SetInt("guide", 3);
     for (int id : BoardLayout::Current().FiringNumbers()) {
@@ -78,7 +78,6 @@ TEST(LevelRun, SevenArmedPositionsClearTheFirstLevelsAndFightTheFirstBoss) {
     std::printf("boss fight: level %d, %zu monsters on the road\n",
                 run.bossDump["userLevel"].get<int>(), run.bossDump["monsters"].size());
     EXPECT_TRUE(logs.ErrorLines().empty()) << logs.ErrorLines().front();
-    GameFunc::SetFixedNowTicks(std::nullopt);
 }
 
 }  // namespace

@@ -28,9 +28,8 @@ constexpr int64_t kNow = 638712345678901234;
 class PrefsTest : public ::testing::Test {
   protected:
     PrefsTest() {
-        SetTicksSource([] { return kNow; });
+        SetTicksSource(world, [] { return kNow; });
     }
-    ~PrefsTest() override { SetTicksSource({}); }
 
     engine::World world;
     engine::KeyValueStore& store = world.store();
@@ -138,15 +137,7 @@ TEST_F(PrefsTest, WeaponPricesAreStoredAsTextAndCountPurchases) {
 // A bad saved value (wrong type, out of range, unparsable) reads as its default and is
 // reported once, with its key; the reader goes on.
 // Each case needs a world of its own (fresh caches), so these run without the fixture's.
-struct FixedClock {
-    FixedClock() {
-        SetTicksSource([] { return kNow; });
-    }
-    ~FixedClock() { SetTicksSource({}); }
-};
-
 TEST(PrefsChecks, BadSavedValuesReadAsTheirDefaultAndAreReportedOnceWithTheirKey) {
-    FixedClock clock;
     using Value = engine::KeyValueStore::Value;
     struct Case {
         const char* key;
@@ -185,6 +176,7 @@ TEST(PrefsChecks, BadSavedValuesReadAsTheirDefaultAndAreReportedOnceWithTheirKey
     };
     for (const Case& c : cases) {
         engine::World fresh;
+        SetTicksSource(fresh, [] { return kNow; });
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;

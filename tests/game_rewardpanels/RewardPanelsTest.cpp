@@ -62,7 +62,7 @@ class RewardWorld {
     enum class Mode { Board, Bare };
 
     explicit RewardWorld(Mode mode, const std::function<void()>& prefs = {}) {
-        GameFunc::SetFixedNowTicks(kNow);
+        GameFunc::SetFixedNowTicks(world, kNow);
         auto fake = std::make_unique<engine::FakeAdNetwork>();
         ads = fake.get();
         world.AddSystem<engine::ServiceConfig>(engine::ServiceSettings{});
@@ -83,7 +83,6 @@ class RewardWorld {
         for (const auto& load : ads->Loads()) ads->Finish(load.id, true);
         Run(kFrame);
     }
-    ~RewardWorld() { GameFunc::SetFixedNowTicks(std::nullopt); }
 
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += kFrame) world.Step(kFrame);
@@ -458,11 +457,11 @@ TEST(Airdrop, TypeChoosesTheFormAndTheWheelAdvertIsKTX1) {
 // ---- offline earnings
 
 TEST(Offline, MinutesAwayAreCappedAndAClockSetBackPaysNothing) {
-    GameFunc::SetFixedNowTicks(kNow);
+    engine::World world;
+    GameFunc::SetFixedNowTicks(world, kNow);
     EXPECT_DOUBLE_EQ(OfflineRewardsScript::MinutesAway(kNow - 10 * kTicksPerMinute), 10.0);
     EXPECT_DOUBLE_EQ(OfflineRewardsScript::MinutesAway(kNow + 10 * kTicksPerMinute), 0.0);
     EXPECT_DOUBLE_EQ(OfflineRewardsScript::MinutesAway(kNow - 3000 * kTicksPerMinute), 1200.0);
-    GameFunc::SetFixedNowTicks(std::nullopt);
 }
 
 TEST(Offline, TwoWeaponsTenMinutesPayThreeSecondsAMinuteAndTheAdvertTriples) {

@@ -76,7 +76,6 @@ class StorePanels : public ::testing::Test {
         });
         Run(0.7f);  // the service loads its adverts 0.5 s after it starts
     }
-    void TearDown() override { GameFunc::SetFixedNowTicks(std::nullopt); }
 
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += kFrame) world.Step(kFrame);

@@ -176,7 +176,7 @@ TEST(NotificationSystem, ThePlayersSettingsSilenceOrMoveATaskNotification) {
     } cases[] = {{true, false, 1800.0}, {true, true, (10 * 60 + 10) * 60.0}, {false, true, {}}};
     for (const auto& c : cases) {
         engine::World world;
-        GameFunc::SetFixedNowTicks(now);
+        GameFunc::SetFixedNowTicks(world, now);
         engine::PlayerChoices choices;
         choices.notifications = c.notifications;
         choices.quietHours = c.quietHours;  // 22:00 to 08:00 by default
@@ -192,7 +192,6 @@ TEST(NotificationSystem, ThePlayersSettingsSilenceOrMoveATaskNotification) {
         if (pending && c.afterSec) {
             EXPECT_DOUBLE_EQ(pending->afterSec, *c.afterSec);
         }
-        GameFunc::SetFixedNowTicks(std::nullopt);
     }
 }
 

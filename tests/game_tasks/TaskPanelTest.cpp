@@ -52,7 +52,7 @@ class TaskWorld {
     explicit TaskWorld(const std::function<void()>& prefs = {},
                        std::unique_ptr<engine::KeyValueStore> store = nullptr)
         : world(MakeOptions(std::move(store))) {
-        SetTicksSource([this] { return now; });
+        SetTicksSource(world, [this] { return now; });
         auto recording = std::make_unique<engine::RecordingNotifier>();
         notes = recording.get();
         world.AddSystem<engine::NotificationSystem>(std::move(recording));
@@ -64,7 +64,6 @@ class TaskWorld {
         world.CreateObject("Notifications")->AddComponent<NotificationManger>();
         Run(0.5f);
     }
-    ~TaskWorld() { SetTicksSource({}); }
 
     void Run(float seconds, float step = kFrame) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += step) {
@@ -295,8 +294,8 @@ TEST(TaskPanel, BadSavedTaskStateIsReportedAndTheTasksStayUsable) {
 }
 
 TEST(TaskPanel, TheHudsTaskButtonOpensItInTheRunningGame) {
-    SetTicksSource([] { return kStart; });
     engine::World world;
+    SetTicksSource(world, [] { return kStart; });
     content::RegisterContent(world);
     Prefs::SetGuide(3);
     content::StartGame(world);
@@ -308,7 +307,6 @@ TEST(TaskPanel, TheHudsTaskButtonOpensItInTheRunningGame) {
     world.Step(kFrame);
     EXPECT_EQ(SpritesManager::instance.Get()->OpenPanels(),
               std::vector<std::string>{"UI/PushSprite"});
-    SetTicksSource({});
 }
 
 }  // namespace

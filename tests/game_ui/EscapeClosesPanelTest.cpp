@@ -91,7 +91,7 @@ TEST(EscapeOnOffline, PaysThePlainRewardAndNeverLosesIt) {
     // Two hours away with a soldier firing: the real offline panel opens at start.
     const int64_t now = 638'712'345'678'901'234;
     GameWorld g;
-    GameFunc::SetFixedNowTicks(now);
+    GameFunc::SetFixedNowTicks(g.world, now);
     g.Start([&] {
         Prefs::SetGuide(3);
         Prefs::SetUserJB(GoldCount(0.0f, 0));

@@ -28,7 +28,6 @@ inline constexpr float kFrame = 1.0f / 45.0f;
 class GameWorld {
   public:
     GameWorld() { content::RegisterContent(world); }
-    ~GameWorld() { GameFunc::SetFixedNowTicks(std::nullopt); }
 
     // Saved values a returning player has, then the game's start; runs until the first level
     // scene is loaded and the HUD has started.

@@ -110,7 +110,7 @@ TEST(OfflineCheck, OpensThePanelOnlyAfterMoreThanThirtyMinutes) {
         SCOPED_TRACE(due);
         GameWorld g;
         g.world.resources().RegisterTemplate("UI/OfflineRewards", [](engine::GameObject&) {});
-        GameFunc::SetFixedNowTicks(now);
+        GameFunc::SetFixedNowTicks(g.world, now);
         g.Start([&] { Prefs::SetOldLoginTime(now - away); });
         g.Run(0.6f);  // the check runs 1 s after start
         const std::vector<std::string> open = g.panels().OpenPanels();
@@ -124,7 +124,7 @@ TEST(OfflineCheck, TheStampFollowsThePlayAndAClockSetBackPaysNothing) {
     const int64_t minute = Ticks(std::chrono::minutes(1)).count();
     GameWorld g;
     g.world.resources().RegisterTemplate("UI/OfflineRewards", [](engine::GameObject&) {});
-    GameFunc::SetFixedNowTicks(now);
+    GameFunc::SetFixedNowTicks(g.world, now);
     const int errors = engine::log::ErrorCount();
     g.Start([&] { Prefs::SetOldLoginTime(now + 120 * minute); });  // stamped "in the future"
     g.Run(0.6f);
@@ -133,7 +133,7 @@ TEST(OfflineCheck, TheStampFollowsThePlayAndAClockSetBackPaysNothing) {
     EXPECT_EQ(engine::log::ErrorCount(), errors);
 
     // A long session: the stamp keeps up, so a restart would not pay it as time away.
-    GameFunc::SetFixedNowTicks(now + 45 * minute);
+    GameFunc::SetFixedNowTicks(g.world, now + 45 * minute);
     g.Run(11.0f);
     EXPECT_EQ(Prefs::OldLoginTime(), now + 45 * minute);
 }

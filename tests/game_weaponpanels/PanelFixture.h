@@ -36,7 +36,6 @@ class PanelGame {
         if (!world.resources().Exists("UI/StoreSprite"))
             world.resources().RegisterTemplate("UI/StoreSprite", [](engine::GameObject&) {});
     }
-    ~PanelGame() { GameFunc::SetFixedNowTicks(std::nullopt); }
 
     // Saved values first (tutorial done), then the game's start.
     void Start(const std::function<void()>& prefs = {}) {

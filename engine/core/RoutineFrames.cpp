@@ -37,7 +37,7 @@ struct Lists {
 
 thread_local Lists t_lists;
 
-std::size_t ClassOf(std::size_t size) {
+[[maybe_unused]] std::size_t ClassOf(std::size_t size) {
     return (size + kGrain - 1) / kGrain - 1;
 }
 
@@ -57,7 +57,7 @@ void* Allocate(std::size_t size) {
     return ::operator new(size);
 }
 
-void Free(void* frame, std::size_t size) noexcept {
+void Free(void* frame, [[maybe_unused]] std::size_t size) noexcept {
 #ifndef VANTREL_FRAMES_ON_HEAP
     const std::size_t c = ClassOf(size);
     if (c < kClasses && !t_lists.gone) {

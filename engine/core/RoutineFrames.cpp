@@ -4,16 +4,6 @@
 #include <new>
 #include <utility>
 
-// Under AddressSanitizer every frame goes to the heap, so a frame used after its end is still
-// caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTREL_FRAMES_ON_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTREL_FRAMES_ON_HEAP 1
-#endif
-#endif
-
 namespace engine::routine_frames {
 
 namespace {

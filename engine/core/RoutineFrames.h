@@ -6,7 +6,23 @@
 // alive at once.
 #include <cstddef>
 
+// Under AddressSanitizer every frame goes to the heap, so a frame used after its end is still
+// caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTREL_FRAMES_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTREL_FRAMES_ON_HEAP 1
+#endif
+#endif
+
 namespace engine::routine_frames {
+
+#ifdef VANTREL_FRAMES_ON_HEAP
+inline constexpr bool kPooled = false;
+#else
+inline constexpr bool kPooled = true;
+#endif
 
 void* Allocate(std::size_t size);
 void Free(void* frame, std::size_t size) noexcept;

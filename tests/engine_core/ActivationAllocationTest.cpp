@@ -1,6 +1,7 @@
 // Switching a pooled object on and off, and the routines and delayed calls that come with
 // every shot and hit, must not allocate once warm.
 // Allocations are counted by replacing the global operator new for this test binary.
+#include "engine/core/RoutineFrames.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,7 @@ struct Shot : engine::Component {
 };
 
 TEST(Activation, RoutinesAndDelayedCallsOfAWarmWorldDoNotAllocate) {
+    if (!engine::routine_frames::kPooled) GTEST_SKIP() << "routine frames go to the heap here";
     engine::World world;
     engine::GameObject* obj = world.CreateObject("shot");
     auto* shot = obj->AddComponent<Shot>();

@@ -52,6 +52,9 @@ class GameObject {
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // Into a caller's vector (cleared first), so a hot path can keep its room.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -104,11 +107,17 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
+    GetComponents(out);
+    return out;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+    out.clear();
     for (const auto& c : components_) {
         if (c->destroyRequested_) continue;
         if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    return out;
 }
 
 template <class T>

@@ -118,14 +118,15 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
     if (it != im.entries.end()) im.Teardown(*it->second);
 
     Rigidbody* rb = nullptr;
-    for (Rigidbody* r : obj.GetComponents<Rigidbody>())
+    obj.GetComponents(im.bodiesScratch);
+    for (Rigidbody* r : im.bodiesScratch)
         if (r->physics_ == this) {
             rb = r;
             break;
         }
-    std::vector<Collider*> colliders;
-    for (Collider* c : obj.GetComponents<Collider>())
-        if (c->physics_ == this) colliders.push_back(c);
+    std::vector<Collider*>& colliders = im.collidersScratch;
+    obj.GetComponents(colliders);
+    std::erase_if(colliders, [this](const Collider* c) { return c->physics_ != this; });
     if (!rb && colliders.empty()) {
         if (it != im.entries.end()) {
             im.entries.erase(it);

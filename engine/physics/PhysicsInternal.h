@@ -142,6 +142,9 @@ struct PhysicsWorld::Impl {
     size_t freshCount = 0;
     std::vector<Handle> receivers;
     Collision collision;
+    // A rebuild's component lists; monsters rebuild on every death and respawn.
+    std::vector<Rigidbody*> bodiesScratch;
+    std::vector<Collider*> collidersScratch;
 
     // The contacts of the step just taken: new touches gathered, then their enter events.
     void GatherContacts();

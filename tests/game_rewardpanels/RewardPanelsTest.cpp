@@ -515,13 +515,19 @@ TEST(Offline, TwoHoursAwayOpensThePanelAtOneSecondAndTakingItPays) {
 
 // ---- red box
 
-TEST(RedBox, OpensThreeLevelSixBoxesOnlyWhenTheAdvertPays) {
-    RewardWorld g(RewardWorld::Mode::Board);
+// A red box on the first slot, tapped once: its panel is what the player sees next.
+WeaponsPlatform& TapRedBox(RewardWorld& g) {
     WeaponsPlatform& slot = *CombineController::instance->weaponsPlatforms.at(0).Get();
     slot.CreateBox(7, 5);
     g.Run(kFrame);
     slot.ReleaseBox();
     g.Run(kFrame);
+    return slot;
+}
+
+TEST(RedBox, OpensThreeLevelSixBoxesOnlyWhenTheAdvertPays) {
+    RewardWorld g(RewardWorld::Mode::Board);
+    WeaponsPlatform& slot = TapRedBox(g);
     OpenRedBoxSprite* panel = g.Open<OpenRedBoxSprite>();
     ASSERT_NE(panel, nullptr);
     g.Press(*panel, "window/ads");
@@ -550,11 +556,7 @@ TEST(RedBox, OpensThreeLevelSixBoxesOnlyWhenTheAdvertPays) {
 
 TEST(RedBox, ItsRewardLeavesABoxThatLandedAfterItTimedOut) {
     RewardWorld g(RewardWorld::Mode::Board);
-    WeaponsPlatform& slot = *CombineController::instance->weaponsPlatforms.at(0).Get();
-    slot.CreateBox(7, 5);
-    g.Run(kFrame);
-    slot.ReleaseBox();
-    g.Run(kFrame);
+    WeaponsPlatform& slot = TapRedBox(g);
     OpenRedBoxSprite* panel = g.Open<OpenRedBoxSprite>();
     ASSERT_NE(panel, nullptr);
     g.Run(20.0f);  // the red box times out while its panel stays open
@@ -588,11 +590,7 @@ TEST(RedBox, TappedWhileAFreeUpgradeIsDueOpensItsPanelAndKeepsTheUpgrade) {
 
 TEST(RedBox, TappedAgainWhileItsRewardIsOnTheWayPaysOnce) {
     RewardWorld g(RewardWorld::Mode::Board);
-    WeaponsPlatform& slot = *CombineController::instance->weaponsPlatforms.at(0).Get();
-    slot.CreateBox(7, 5);
-    g.Run(kFrame);
-    slot.ReleaseBox();
-    g.Run(kFrame);
+    WeaponsPlatform& slot = TapRedBox(g);
     g.Press(*g.Open<OpenRedBoxSprite>(), "window/ads");
     g.AdvertPays();
     slot.ReleaseBox();  // the box is still there for half a second

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsInternal.h"
 
 #include <cmath>
+#include <new>
 
 namespace engine {
 
@@ -8,6 +9,7 @@ namespace {
 
 // Bodies up to this half thickness sweep their motion (continuous collision).
 constexpr float kSweptHalfExtent = 0.3f;
+constexpr size_t kSpareBuilds = 4;
 
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, glm::vec3 scale) {
     const glm::vec3 s = glm::abs(scale);
@@ -36,6 +38,46 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, glm::vec3 scale) 
         }
     }
     return nullptr;
+}
+
+ShapeKey KeyOf(const Collider& c) {
+    ShapeKey k;
+    k.shape = c.shape();
+    k.center = c.center();
+    switch (c.shape()) {
+        case Collider::Shape::Box:
+            k.dims = static_cast<const BoxCollider&>(c).size();
+            break;
+        case Collider::Shape::Sphere:
+            k.dims.x = static_cast<const SphereCollider&>(c).radius();
+            break;
+        case Collider::Shape::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            k.dims = {cap.radius(), cap.height(), static_cast<float>(cap.direction())};
+            break;
+        }
+        case Collider::Shape::Plane:
+            break;
+    }
+    return k;
+}
+
+// A spare of the entry made of the same shapes at the same scale, or a new proxy without
+// shapes yet.
+std::unique_ptr<Proxy> ProxyFor(Entry& e, bool isBody, const std::vector<ShapeKey>& keys) {
+    for (auto it = e.spare.begin(); it != e.spare.end(); ++it) {
+        const Proxy& p = **it;
+        if (p.isBody == isBody && p.builtScale == e.scale && p.keys == keys) {
+            std::unique_ptr<Proxy> taken = std::move(*it);
+            e.spare.erase(it);
+            return taken;
+        }
+    }
+    auto p = std::make_unique<Proxy>();
+    p->isBody = isBody;
+    p->builtScale = e.scale;
+    p->keys = keys;
+    return p;
 }
 
 }  // namespace
@@ -115,7 +157,7 @@ void PhysicsWorld::Unpark(GameObject& obj) {
 void PhysicsWorld::Rebuild(GameObject& obj) {
     Impl& im = *impl_;
     auto it = im.entries.find(obj.handle().serial);
-    if (it != im.entries.end()) im.Teardown(*it->second);
+    if (it != im.entries.end()) im.Teardown(*it->second, true);
 
     Rigidbody* rb = nullptr;
     obj.GetComponents(im.bodiesScratch);
@@ -152,39 +194,56 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
         return btTransform(btQuaternion::getIdentity(), ToBt(c.center() * e.scale));
     };
 
+    auto solid = [](const Collider* c) {
+        return !c->isTrigger() && c->shape() != Collider::Shape::Plane;
+    };
+    std::vector<ShapeKey>& keys = im.keysScratch;
     if (rb) {
-        auto p = std::make_unique<Proxy>();
+        keys.clear();
+        for (Collider* c : colliders)
+            if (solid(c)) keys.push_back(KeyOf(*c));
+        std::unique_ptr<Proxy> p = ProxyFor(e, true, keys);
         p->entry = &e;
-        p->isBody = true;
         p->dynamic = !rb->isKinematic_;
-        auto compound = std::make_unique<btCompoundShape>(false);
-        for (Collider* c : colliders) {
-            if (c->isTrigger() || c->shape() == Collider::Shape::Plane) continue;
-            p->children.push_back(MakeShape(*c, e.scale));
-            compound->addChildShape(localOf(*c), p->children.back().get());
-            p->colliders.push_back(c);
-        }
-        btVector3 inertia(0, 0, 0);
-        const float mass = p->dynamic ? std::max(rb->mass_, 1e-4f) : 0.0f;
-        if (p->colliders.empty()) {
-            p->ghost = true;
-            p->shape = std::make_unique<btSphereShape>(0.01f);
-            inertia = btVector3(mass, mass, mass) * 0.01f;
-        } else {
-            // A lone collider is the body's own shape, offset by its centre: a compound costs
-            // a child algorithm and its allocations on every pair it touches, and Bullet
-            // sweeps only convex shapes for continuous collision.
-            if (p->colliders.size() == 1) {
-                p->shape = std::move(p->children[0]);
-                p->children.clear();
-                p->local = localOf(*p->colliders[0]);
+        p->colliders.clear();
+        for (Collider* c : colliders)
+            if (solid(c)) p->colliders.push_back(c);
+        p->ghost = p->colliders.empty();
+        p->local = btTransform::getIdentity();
+        if (!p->shape) {
+            if (p->ghost) {
+                p->shape = std::make_unique<btSphereShape>(0.01f);
+            } else if (p->colliders.size() == 1) {
+                // A lone collider is the body's own shape, offset by its centre: a compound
+                // costs a child algorithm and its allocations on every pair it touches, and
+                // Bullet sweeps only convex shapes for continuous collision.
+                p->shape = MakeShape(*p->colliders[0], e.scale);
             } else {
+                auto compound = std::make_unique<btCompoundShape>(false);
+                for (Collider* c : p->colliders) {
+                    p->children.push_back(MakeShape(*c, e.scale));
+                    compound->addChildShape(localOf(*c), p->children.back().get());
+                }
                 p->shape = std::move(compound);
             }
-            if (mass > 0) p->shape->calculateLocalInertia(mass, inertia);
         }
+        if (!p->ghost && p->colliders.size() == 1) p->local = localOf(*p->colliders[0]);
+        btVector3 inertia(0, 0, 0);
+        const float mass = p->dynamic ? std::max(rb->mass_, 1e-4f) : 0.0f;
+        if (p->ghost)
+            inertia = btVector3(mass, mass, mass) * 0.01f;
+        else if (mass > 0)
+            p->shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p->shape.get(), inertia);
-        auto body = std::make_unique<btRigidBody>(info);
+        // A spare's body is made anew where it lies: a fresh body, without the heap.
+        btRigidBody* body = static_cast<btRigidBody*>(p->co.get());
+        if (body) {
+            body->~btRigidBody();
+            new (body) btRigidBody(info);
+        } else {
+            p->co = std::make_unique<btRigidBody>(info);
+            body = static_cast<btRigidBody*>(p->co.get());
+        }
         body->setWorldTransform(pose * p->local);
         body->setInterpolationWorldTransform(pose * p->local);
         if (!p->dynamic) {
@@ -221,22 +280,31 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
             body->setCcdSweptSphereRadius(minHalf * 0.8f);
         }
         body->setUserPointer(p.get());
-        rb->body_ = body.get();
+        rb->body_ = body;
         rb->entry_ = &e;
-        p->co = std::move(body);
         e.body = p.get();
         e.proxies.push_back(std::move(p));
         rb->ApplyDamping();
     }
     for (Collider* c : colliders) {
-        if (rb && !c->isTrigger() && c->shape() != Collider::Shape::Plane) continue;
-        auto p = std::make_unique<Proxy>();
+        if (rb && solid(c)) continue;
+        keys.clear();
+        keys.push_back(KeyOf(*c));
+        std::unique_ptr<Proxy> p = ProxyFor(e, false, keys);
         p->entry = &e;
         p->trigger = c->isTrigger();
+        p->colliders.clear();
         p->colliders.push_back(c);
-        p->shape = MakeShape(*c, e.scale);
+        if (!p->shape) p->shape = MakeShape(*c, e.scale);
         p->local = localOf(*c);
-        auto co = std::make_unique<btCollisionObject>();
+        btCollisionObject* co = p->co.get();
+        if (co) {
+            co->~btCollisionObject();
+            new (co) btCollisionObject();
+        } else {
+            p->co = std::make_unique<btCollisionObject>();
+            co = p->co.get();
+        }
         co->setCollisionShape(p->shape.get());
         co->setWorldTransform(pose * p->local);
         int flags =
@@ -245,9 +313,10 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
         co->setCollisionFlags(flags);
         if (rb || p->trigger) co->setActivationState(DISABLE_DEACTIVATION);
         co->setUserPointer(p.get());
-        p->co = std::move(co);
         e.proxies.push_back(std::move(p));
     }
+    // Two builds cover a collider that comes and goes; more are rarely asked for again.
+    while (e.spare.size() > kSpareBuilds) e.spare.erase(e.spare.begin());
     if (!e.removed && !e.parked)
         for (auto& p : e.proxies) im.Add(*p, matrix_);
 }

@@ -30,6 +30,15 @@ inline glm::quat ToGlm(const btQuaternion& q) {
 
 struct Entry;
 
+// What a collider's Bullet shape is made of: two colliders with equal keys at the same scale
+// make equal shapes.
+struct ShapeKey {
+    ColliderShape shape = ColliderShape::Box;
+    glm::vec3 dims{0.0f};  // box size; sphere radius; capsule radius, height, direction
+    glm::vec3 center{0.0f};
+    bool operator==(const ShapeKey&) const = default;
+};
+
 // One Bullet collision object: a static collider, a trigger, or a body with its solid colliders.
 struct Proxy {
     Entry* entry = nullptr;
@@ -37,6 +46,8 @@ struct Proxy {
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> children;
     std::vector<Collider*> colliders;  // a body's compound children, in order; else one
+    std::vector<ShapeKey> keys;        // of the colliders it was built from, in order
+    glm::vec3 builtScale{1.0f};
     btTransform local = btTransform::getIdentity();
     bool isBody = false;
     bool dynamic = false;
@@ -57,6 +68,9 @@ struct Entry {
     Handle handle;
     Rigidbody* rb = nullptr;
     std::vector<std::unique_ptr<Proxy>> proxies;
+    // Proxies of earlier builds, out of the simulation: a monster's collider goes off at its
+    // death and on at its return, and the build it goes back to takes its shapes from here.
+    std::vector<std::unique_ptr<Proxy>> spare;
     Proxy* body = nullptr;
     glm::vec3 pos{0.0f};
     glm::quat rot{1.0f, 0.0f, 0.0f, 0.0f};
@@ -117,6 +131,7 @@ using physics_detail::PairKey;
 using physics_detail::Pending;
 using physics_detail::Proxy;
 using physics_detail::ProxyOf;
+using physics_detail::ShapeKey;
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
@@ -145,6 +160,8 @@ struct PhysicsWorld::Impl {
     // A rebuild's component lists; monsters rebuild on every death and respawn.
     std::vector<Rigidbody*> bodiesScratch;
     std::vector<Collider*> collidersScratch;
+    std::vector<ShapeKey> keysScratch;
+    std::vector<GameObject*> rescaled;
 
     // The contacts of the step just taken: new touches gathered, then their enter events.
     void GatherContacts();
@@ -188,7 +205,8 @@ struct PhysicsWorld::Impl {
         p.inWorld = false;
     }
 
-    void Teardown(Entry& e) {
+    // keepProxies: the proxies wait in the entry's spares for a later build.
+    void Teardown(Entry& e, bool keepProxies = false) {
         if (e.rb) {
             if (e.rb->body_) {
                 e.rb->velocity_ = ToGlm(e.rb->body_->getLinearVelocity());
@@ -198,6 +216,8 @@ struct PhysicsWorld::Impl {
             e.rb->entry_ = nullptr;
         }
         for (auto& p : e.proxies) Remove(*p);
+        if (keepProxies)
+            for (auto& p : e.proxies) e.spare.push_back(std::move(p));
         e.proxies.clear();
         e.body = nullptr;
         e.rb = nullptr;

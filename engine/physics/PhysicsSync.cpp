@@ -16,7 +16,8 @@ void PhysicsWorld::SyncTransforms() {
                     im.Add(*p, matrix_);
                 }
     }
-    std::vector<GameObject*> rescaled;
+    std::vector<GameObject*>& rescaled = im.rescaled;
+    rescaled.clear();
     for (Entry* e : im.List()) {
         if (e->parked) continue;
         GameObject& o = *e->obj;

@@ -351,6 +351,55 @@ TEST_F(PhysicsTest, AnObjectSwitchedOffLeavesTheSimulationAndComesBackAsItIsNow)
     EXPECT_TRUE(seen());
 }
 
+// A monster's death and return: its collider goes off while its body walks on, touching
+// nothing; back on, it is the collider as it is now, a change made meanwhile included.
+TEST_F(PhysicsTest, AColliderSwitchedOffOnAMovingBodyComesBackAsItIsNow) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> meanwhile;
+        float halfDepth;  // of the returned collider along the ray
+    };
+    const Case cases[] = {
+        {"unchanged", [](GameObject&) {}, 0.5f},
+        {"resized",
+         [](GameObject& o) {
+             o.GetComponent<BoxCollider>()->SetSize({3, 3, 3});
+         },
+         1.5f},
+        {"rescaled", [](GameObject& o) { o.transform().SetLocalScale(glm::vec3(2.0f)); }, 1.0f},
+        {"moved centre",
+         [](GameObject& o) {
+             o.GetComponent<Collider>()->SetCenter({0, 0, -1});
+         },
+         1.5f},
+    };
+    const uint32_t mask = LayerMask::Of(Layer::Monster);
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;
+        GameObject* m = Box(c.name, {x, 0, 5}, {1, 1, 1}, Layer::Monster);
+        Rigidbody* rb = Body(m, false);
+        RaycastHit hit;
+        auto seen = [&] { return physics.Raycast({x, 0, 0}, {0, 0, 1}, hit, 50.0f, mask); };
+        // Twice round, so the second return comes back to a body built before.
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(seen());
+            m->GetComponent<Collider>()->SetEnabled(false);
+            EXPECT_FALSE(seen());
+            const float z = m->transform().position().z;
+            rb->SetVelocity({0, 0, 2});
+            Run(0.5f);
+            EXPECT_NEAR(m->transform().position().z, z + 1.0f, 0.05f);
+            rb->SetVelocity({0, 0, 0});
+            if (round == 0) c.meanwhile(*m);
+            m->GetComponent<Collider>()->SetEnabled(true);
+            ASSERT_TRUE(seen());
+            EXPECT_NEAR(hit.distance, m->transform().position().z - c.halfDepth, 1e-3f);
+        }
+    }
+}
+
 // A lone collider above its object's origin (a monster's raised capsule) is the body itself.
 TEST_F(PhysicsTest, ABodyOnARaisedColliderRestsOnItAndReportsItsObjectsPose) {
     Box("ground", {0, -0.5f, 0}, {20, 1, 20}, Layer::Road);

@@ -28,15 +28,25 @@ TweenSystem* TweenSystem::Current() {
 }
 
 TweenData& TweenSystem::Create(int kind, float duration) {
-    auto d = std::make_unique<TweenData>();
-    d->id = NextId();
+    const uint64_t id = NextId();
+    TweenData* d = nullptr;
+    if (!freeNodes_.empty()) {
+        Node node = std::move(freeNodes_.back());
+        freeNodes_.pop_back();
+        node.key() = id;
+        d = node.mapped().get();
+        all_.insert(std::move(node));
+    } else {
+        auto fresh = std::make_unique<TweenData>();
+        d = fresh.get();
+        all_.emplace(id, std::move(fresh));
+    }
+    d->id = id;
     d->kind = kind;
     d->duration = std::max(0.0f, duration);
     d->ease = kind == kSequence ? Ease::Linear : defaultEase_;
-    TweenData& ref = *d;
-    roots_.push_back(&ref);
-    all_.emplace(ref.id, std::move(d));
-    return ref;
+    roots_.push_back(d);
+    return *d;
 }
 
 TweenData* TweenSystem::Find(uint64_t id) const {
@@ -83,21 +93,36 @@ void TweenSystem::Kill(TweenData& target, bool complete) {
 }
 
 void TweenSystem::KillAll(bool complete) {
-    const std::vector<TweenData*> roots = roots_;
+    std::vector<TweenData*> roots = TakeWalk();
     for (TweenData* d : roots)
         if (!d->dead && !d->parent) Kill(*d, complete);
+    GiveWalk(std::move(roots));
 }
 
 int TweenSystem::ForEachMatching(const std::function<bool(const TweenData&)>& match,
                                  const std::function<void(TweenData&)>& action) {
-    const std::vector<TweenData*> roots = roots_;
+    std::vector<TweenData*> roots = TakeWalk();
     int n = 0;
     for (TweenData* d : roots) {
         if (d->dead || d->parent || !match(*d)) continue;
         action(*d);
         ++n;
     }
+    GiveWalk(std::move(roots));
     return n;
+}
+
+std::vector<TweenData*> TweenSystem::TakeWalk() {
+    // A callback of the walk may start another: that one finds the buffer taken and makes
+    // its own.
+    std::vector<TweenData*> roots = std::move(walk_);
+    roots.assign(roots_.begin(), roots_.end());
+    return roots;
+}
+
+void TweenSystem::GiveWalk(std::vector<TweenData*> roots) {
+    roots.clear();
+    walk_ = std::move(roots);
 }
 
 void TweenSystem::Advance(TweenData& d, double dt) {
@@ -142,12 +167,27 @@ void TweenSystem::AfterUpdate() {
 void TweenSystem::Erase(TweenData& d) {
     for (SeqItem& it : d.items)
         if (it.tween) Erase(*it.tween);
-    all_.erase(d.id);
+    Node node = all_.extract(d.id);
+    if (node.empty()) return;
+    // Back to a fresh tween, keeping the room of its lists for the next one.
+    TweenData& data = *node.mapped();
+    std::vector<glm::vec3> points = std::move(data.points);
+    std::vector<SeqItem> items = std::move(data.items);
+    std::string stringId = std::move(data.stringId);
+    data = TweenData{};
+    points.clear();
+    items.clear();
+    stringId.clear();
+    data.points = std::move(points);
+    data.items = std::move(items);
+    data.stringId = std::move(stringId);
+    freeNodes_.push_back(std::move(node));
 }
 
 void TweenSystem::Compact() {
     // Erasing a sequence frees its tweens, which may still sit later in the list: sort first.
-    std::vector<TweenData*> gone;
+    std::vector<TweenData*>& gone = gone_;
+    gone.clear();
     size_t out = 0;
     for (TweenData* d : roots_) {
         if (d->parent) continue;  // run by its sequence from now on

@@ -45,11 +45,21 @@ class TweenSystem : public WorldSystem {
     void Advance(TweenData& d, double dt);
     void Compact();
     void Erase(TweenData& d);
+    std::vector<TweenData*> TakeWalk();
+    void GiveWalk(std::vector<TweenData*> roots);
+
+    using Map = std::unordered_map<uint64_t, std::unique_ptr<TweenData>>;
+    using Node = Map::node_type;
 
     World& world_;
     Ease defaultEase_ = kDefaultEase;
-    std::unordered_map<uint64_t, std::unique_ptr<TweenData>> all_;
+    Map all_;
     std::vector<TweenData*> roots_;  // top-level tweens in creation order
+    // Ended tweens with their map entries, taken by the next ones: a warm world tweens
+    // without the heap.
+    std::vector<Node> freeNodes_;
+    std::vector<TweenData*> gone_;  // of one compaction
+    std::vector<TweenData*> walk_;  // of one walk over the tweens
 };
 
 }  // namespace engine::tween

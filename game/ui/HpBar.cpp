@@ -16,6 +16,15 @@ float HpBar::Share(const MonsterBase& m) {
     return static_cast<float>(std::clamp(m.Hp().convert_to<double>() / maxHp, 0.0, 1.0));
 }
 
+float HpBar::CurrentShare(const MonsterBase& m) {
+    if (m.Hp() != seenHp_ || m.MaxHp() != seenMaxHp_) {
+        seenHp_ = m.Hp();
+        seenMaxHp_ = m.MaxHp();
+        seenShare_ = Share(m);
+    }
+    return seenShare_;
+}
+
 void HpBar::Show(bool on) {
     for (engine::MeshRenderer* mesh : {frame.Get(), back.Get(), fill.Get()})
         if (mesh) mesh->SetEnabled(on);
@@ -24,7 +33,7 @@ void HpBar::Show(bool on) {
 void HpBar::LateUpdate() {
     MonsterBase* m = monster.Get();
     if (!m) return;
-    const float share = Share(*m);
+    const float share = CurrentShare(*m);
     const bool shown = m->state != MonsterState::Die && share > 0.0f &&
                        (m->type == MonsterType::Boss || share < 1.0f);
     Show(shown);

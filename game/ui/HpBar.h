@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+#include <boost/multiprecision/cpp_int.hpp>
+
 namespace engine {
 class MeshRenderer;
 }
@@ -31,7 +33,13 @@ class HpBar : public engine::Component {
 
   private:
     void Show(bool on);
+    float CurrentShare(const MonsterBase& m);
     float shownShare_ = -1.0f;
+    // The hit points the share was worked out from: converting them to floating point is
+    // most of a bar's frame, and they change only when the monster is hit or healed.
+    boost::multiprecision::cpp_int seenHp_ = -1;
+    boost::multiprecision::cpp_int seenMaxHp_ = -1;
+    float seenShare_ = 0.0f;
 };
 
 }  // namespace vantrel

@@ -122,8 +122,36 @@ inline int FilterGroup(const Proxy& p) {
     return p.ghost ? 0 : static_cast<int>(LayerMask::Of(p.entry->layer));
 }
 
+// Bullet works out a predicted pose of every moving body to decide whether it needs a sweep,
+// even for bodies that never sweep; only the small, fast ones do (the shots). The bodies
+// that do are handed on in the same order, so the contacts made are the same.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  protected:
+    void createPredictiveContacts(btScalar timeStep) override {
+        releasePredictiveContacts();
+        swept_.resize(0);
+        const bool sweeps = getDispatchInfo().m_useContinuous;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (sweeps && body->getCcdSquareMotionThreshold() != 0)
+                swept_.push_back(body);
+            else
+                body->setHitFraction(1.0f);
+        }
+        if (swept_.size() > 0)
+            createPredictiveContactsInternal(&swept_[0], swept_.size(), timeStep);
+    }
+
+  private:
+    btAlignedObjectArray<btRigidBody*> swept_;
+};
+
 }  // namespace physics_detail
 
+using physics_detail::DynamicsWorld;
 using physics_detail::Entry;
 using physics_detail::FilterGroup;
 using physics_detail::PairFilter;
@@ -140,7 +168,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     std::unordered_map<uint64_t, std::unique_ptr<Entry>> entries;
     std::vector<Entry*> list;

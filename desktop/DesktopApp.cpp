@@ -8,6 +8,7 @@
 #include "desktop/KeyboardNames.h"
 #include "desktop/Png.h"
 #include "desktop/PointerMapping.h"
+#include "desktop/ProcessAge.h"
 #include "desktop/Renderer.h"
 #include "desktop/Screenshot.h"
 #include "engine/audio/Audio.h"
@@ -18,12 +19,14 @@
 #include "engine/ui/Toast.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <optional>
 
 namespace engine::desktop {
 namespace {
@@ -37,6 +40,24 @@ const char* kHeadlessHint = "run `vantrel --headless`, or start the window under
 bool HasEnv(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
+}
+
+// When the first frame was shown: from the process start (the loading of the program and its
+// libraries included) and from main, and the game thread's own CPU time, which a busy machine
+// does not inflate.
+std::string StartLine(std::chrono::steady_clock::time_point startedAt) {
+    const double sinceMain =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startedAt)
+            .count();
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    const double cpuMs =
+        static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) * 1e-6;
+    const std::optional<double> age = ProcessAgeSec();
+    return fmt::format(
+        "first frame {} ms after the process started, {:.0f} ms after main ({:.0f} ms of the game "
+        "thread's CPU)",
+        age ? fmt::format("{:.0f}", *age * 1e3) : std::string("?"), sinceMain, cpuMs);
 }
 
 }  // namespace
@@ -317,6 +338,7 @@ int DesktopApp::Run(World& world) {
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSec; };
     double last = now();
     bool firstFrame = true;
+    std::string startLine;
     while (app.running) {
         const double frameStart = now();
         SDL_Event e;
@@ -354,16 +376,8 @@ int DesktopApp::Run(World& world) {
         SDL_GL_SwapWindow(app.window);
         if (firstFrame) {
             firstFrame = false;
-            // The game thread's own CPU time too: on a busy machine the wall time holds waits.
-            timespec cpu{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
-            log::Dev().info(
-                "first frame {:.0f} ms after the start ({:.0f} ms of the game "
-                "thread's CPU)",
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                          options_.startedAt)
-                    .count(),
-                static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) * 1e-6);
+            startLine = StartLine(options_.startedAt);
+            log::Dev().info("{}", startLine);
         }
 
         app.FollowPlayerSettings();
@@ -384,6 +398,7 @@ int DesktopApp::Run(World& world) {
     if (bench) {
         const glm::ivec2 size = app.DrawableSize();
         std::cout << "bench at " << size.x << "x" << size.y << ": " << stats.Summary() << "\n";
+        std::cout << "start: " << startLine << "\n";
     }
     for (const ScreenshotRequest& shot : pending) {
         ++failedShots;

@@ -27,7 +27,7 @@ struct DesktopOptions {
     double quitAfterSec = -1.0;          // unscaled game seconds; negative: until closed
     std::filesystem::path settingsFile;  // empty: DefaultSettingsPath()
     // Positive: run this many frames as fast as they go (no vsync, no frame-rate wait), print
-    // the median and 99th percentile frame times and quit.
+    // the median and 99th percentile frame times and how long the start took, and quit.
     int benchFrames = 0;
     // Runs after each frame's step, before it is drawn; the frame's input is still readable
     // (a recorder writes it from here).

@@ -1,5 +1,6 @@
 #include "desktop/MixerAudioBackend.h"
 
+#include "desktop/SdlSubsystems.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -25,15 +26,15 @@ int MixerVolume(float volume) {
 MixerAudioBackend::MixerAudioBackend(MixerOptions options)
     : master_(std::clamp(options.masterVolume, 0.0f, 1.0f)) {
     if (!options.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, options.driver.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!StartSdl(SDL_INIT_AUDIO)) {
         log::Dev().warn("no audio device ({}): the game plays without sound", SDL_GetError());
         return;
     }
     ownsSubsystem_ = true;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        // The subsystem stays up until Close: quitting it waits for SDL's device-watching
+        // thread to wake (up to 100 ms with ALSA), which would hold up the start.
         log::Dev().warn("no audio device ({}): the game plays without sound", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        ownsSubsystem_ = false;
         return;
     }
     Uint16 format = 0;
@@ -50,17 +51,18 @@ MixerAudioBackend::~MixerAudioBackend() {
 }
 
 void MixerAudioBackend::Close() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [name, pending] : preparing_) SDL_free(pending.get().buffer);
-    preparing_.clear();
-    for (auto& [name, cached] : chunks_)
-        if (cached.chunk) Mix_FreeChunk(cached.chunk);
-    chunks_.clear();
-    voices_.clear();
-    channelOwner_.clear();
-    Mix_CloseAudio();
-    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [name, pending] : preparing_) SDL_free(pending.get().buffer);
+        preparing_.clear();
+        for (auto& [name, cached] : chunks_)
+            if (cached.chunk) Mix_FreeChunk(cached.chunk);
+        chunks_.clear();
+        voices_.clear();
+        channelOwner_.clear();
+        Mix_CloseAudio();
+    }
+    if (ownsSubsystem_) StopSdl(SDL_INIT_AUDIO);
     ownsSubsystem_ = false;
     open_ = false;
 }

@@ -11,6 +11,7 @@
 #include "desktop/ProcessAge.h"
 #include "desktop/Renderer.h"
 #include "desktop/Screenshot.h"
+#include "desktop/SdlSubsystems.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
@@ -73,7 +74,7 @@ std::string NoDisplayReason() {
 }
 
 struct DesktopApp::Impl {
-    World& owner;
+    World* owner = nullptr;  // from Run on; the window opens before the world is made
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     // Freed first on the way out: its GL objects go while their context still exists.
@@ -90,13 +91,12 @@ struct DesktopApp::Impl {
     bool screenshotAsked = false;
     bool focused = true, minimised = false;
 
-    explicit Impl(World& w) : owner(w) {}
     ~Impl() {
-        ReleaseDesktopServices(owner);  // the mixer's device goes before SDL does
+        if (owner) ReleaseDesktopServices(*owner);  // the mixer's device goes before SDL does
         renderer.reset();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
+        StopAllSdl();
     }
 
     glm::ivec2 WindowSize() const {
@@ -134,7 +134,7 @@ struct DesktopApp::Impl {
 
     // The player's settings panel and F11 both change the window mode.
     void ToggleFullscreen() {
-        PlayerSettings& player = PlayerSettings::Of(owner);
+        PlayerSettings& player = PlayerSettings::Of(*owner);
         PlayerChoices c = player.choices();
         c.fullscreen = !settings.fullscreen;
         player.Set(c);
@@ -142,7 +142,7 @@ struct DesktopApp::Impl {
     }
 
     void FollowPlayerSettings() {
-        const bool wanted = PlayerSettings::Of(owner).choices().fullscreen;
+        const bool wanted = PlayerSettings::Of(*owner).choices().fullscreen;
         if (wanted != settings.fullscreen) SetFullscreen(wanted);
     }
 
@@ -271,46 +271,47 @@ struct DesktopApp::Impl {
 DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
 DesktopApp::~DesktopApp() = default;
 
-int DesktopApp::Run(World& world) {
+int DesktopApp::StartVideo(std::string& problem) {
+    if (impl_) return 0;
     if (const std::string why = NoDisplayReason(); !why.empty()) {
-        std::cerr << why << "\n";
+        problem = why;
         return 3;
     }
     // Touch is read as touch; SDL's synthetic mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "No display (" << SDL_GetError() << "): " << kHeadlessHint << ".\n";
-        SDL_Quit();
+    if (!StartSdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
+        problem = std::string("No display (") + SDL_GetError() + "): " + kHeadlessHint + ".";
+        StopAllSdl();
         return 3;
     }
-    impl_ = std::make_unique<Impl>(world);
+    impl_ = std::make_unique<Impl>();
+    return 0;
+}
+
+int DesktopApp::OpenWindow(std::string& problem) {
+    if (const int code = StartVideo(problem); code != 0) return code;
     Impl& app = *impl_;
-    app.settingsFile =
-        options_.settingsFile.empty() ? DefaultSettingsPath(world) : options_.settingsFile;
+    if (app.window) return 0;
+    app.settingsFile = options_.settingsFile;
     app.settings = LoadSettings(app.settingsFile);
-    {
-        // The window's own file decides how it opens; the settings panel follows it from there.
-        PlayerSettings& player = PlayerSettings::Of(world);
-        PlayerChoices c = player.choices();
-        c.fullscreen = app.settings.fullscreen;
-        player.Set(c);
-    }
 
     RequestGlContext();
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Hidden until the game is there to draw: a start that fails after this shows nothing.
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (app.settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     app.window = SDL_CreateWindow("Vantrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   app.settings.windowWidth, app.settings.windowHeight, flags);
     if (!app.window) {
-        std::cerr << "Cannot open the window (" << SDL_GetError() << "): " << kHeadlessHint
-                  << ".\n";
+        problem =
+            std::string("Cannot open the window (") + SDL_GetError() + "): " + kHeadlessHint + ".";
         return 3;
     }
     std::string error;
     app.context = CreateGlContext(app.window, error);
     if (!app.context) {
-        std::cerr << error << ": " << kHeadlessHint << ".\n";
+        problem = error + ": " + kHeadlessHint + ".";
         return 3;
     }
     const bool bench = options_.benchFrames > 0;
@@ -318,15 +319,36 @@ int DesktopApp::Run(World& world) {
     if (bench) SDL_GL_SetSwapInterval(0);
     if (!app.renderer->Init(error)) {
         log::Error().error("renderer: {}", error);
-        std::cerr << "The renderer did not start: " << error << "\n";
+        problem = "The renderer did not start: " + error;
         return 1;
     }
     log::Dev().info("window {}x{}, OpenGL {}, vsync {}", app.settings.windowWidth,
                     app.settings.windowHeight,
                     reinterpret_cast<const char*>(gl::GetString(GL_VERSION)), vsync ? "on" : "off");
+    return 0;
+}
 
+int DesktopApp::Run(World& world) {
+    if (options_.settingsFile.empty()) options_.settingsFile = DefaultSettingsPath(world);
+    std::string problem;
+    if (const int code = OpenWindow(problem); code != 0) {
+        std::cerr << problem << "\n";
+        return code;
+    }
+    Impl& app = *impl_;
+    app.owner = &world;
+    {
+        // The window's own file decides how it opens; the settings panel follows it from there.
+        PlayerSettings& player = PlayerSettings::Of(world);
+        PlayerChoices c = player.choices();
+        c.fullscreen = app.settings.fullscreen;
+        player.Set(c);
+    }
     // A world whose start-up has not set up sound yet gets the mixer here.
     if (!world.GetSystem<AudioSystem>()) InstallDesktopServices(world, app.settingsFile);
+    SDL_ShowWindow(app.window);
+    const bool bench = options_.benchFrames > 0;
+    std::string error;
 
     std::vector<ScreenshotRequest> pending = options_.screenshots;
     std::sort(pending.begin(), pending.end(),

@@ -24,8 +24,9 @@ struct ScreenshotRequest {
 
 struct DesktopOptions {
     std::vector<ScreenshotRequest> screenshots;
-    double quitAfterSec = -1.0;          // unscaled game seconds; negative: until closed
-    std::filesystem::path settingsFile;  // empty: DefaultSettingsPath()
+    double quitAfterSec = -1.0;  // unscaled game seconds; negative: until closed
+    // Empty: DefaultSettingsPath() of the world Run is given; OpenWindow needs it set.
+    std::filesystem::path settingsFile;
     // Positive: run this many frames as fast as they go (no vsync, no frame-rate wait), print
     // the median and 99th percentile frame times and how long the start took, and quit.
     int benchFrames = 0;
@@ -47,8 +48,19 @@ class DesktopApp {
     DesktopApp& operator=(const DesktopApp&) = delete;
     ~DesktopApp();
 
-    // Runs until the window is closed or the quit time; returns the process exit code
-    // (non-zero when no window could be opened or a requested screenshot was not written).
+    // The start in three steps, so the game's own start can run beside the slow part (the GL
+    // driver loading in the window's creation). Each returns 0, or the exit code with the
+    // line to tell the player in `problem`.
+    //
+    // SDL's video. SDL switches the process's C locale while it starts: nothing on another
+    // thread may read numbers with the global locale meanwhile.
+    int StartVideo(std::string& problem);
+    // The window, hidden, with its context and renderer; StartVideo first if needed. Needs
+    // options.settingsFile, and writes to the logs (nothing else may change their sinks then).
+    int OpenWindow(std::string& problem);
+    // Opens what is not open yet (saying why it cannot on stderr), shows the window and runs
+    // until it is closed or the quit time; returns the process exit code (non-zero when no
+    // window could be opened or a requested screenshot was not written).
     int Run(World& world);
 
   private:

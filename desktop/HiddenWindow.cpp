@@ -3,6 +3,7 @@
 #include "desktop/Gl.h"
 #include "desktop/GlContext.h"
 #include "desktop/Renderer.h"
+#include "desktop/SdlSubsystems.h"
 #include "engine/core/World.h"
 
 #include <SDL.h>
@@ -15,11 +16,11 @@ HiddenWindow::~HiddenWindow() {
     renderer_.reset();  // its GL objects go while the context still exists
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted_) StopSdl(SDL_INIT_VIDEO);
 }
 
 bool HiddenWindow::Open(glm::ivec2 size, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!StartSdl(SDL_INIT_VIDEO)) {
         error = std::string("no video (") + SDL_GetError() + ")";
         return false;
     }

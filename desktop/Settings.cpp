@@ -36,8 +36,11 @@ void ReadInt(const json& obj, const char* key, const std::string& field,
 
 }  // namespace
 
+std::filesystem::path DefaultSettingsPath(const std::filesystem::path& configDir) {
+    return configDir / "settings.json";
+}
 std::filesystem::path DefaultSettingsPath(const World& world) {
-    return world.configDir() / "settings.json";
+    return DefaultSettingsPath(world.configDir());
 }
 
 DesktopSettings LoadSettings(const std::filesystem::path& file) {

@@ -18,7 +18,8 @@ struct DesktopSettings {
     bool operator==(const DesktopSettings&) const = default;
 };
 
-// The world's configDir() / "settings.json".
+// configDir / "settings.json"; the world's own configDir() by default.
+std::filesystem::path DefaultSettingsPath(const std::filesystem::path& configDir);
 std::filesystem::path DefaultSettingsPath(const World& world);
 
 // A missing file gives the defaults silently; a malformed file or field is written to the error

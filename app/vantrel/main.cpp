@@ -16,20 +16,25 @@
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopServices.h"
 #include "desktop/Png.h"
+#include "desktop/Settings.h"
 #endif
 
 #include <CLI/CLI.hpp>
+
+#include <locale.h>
 
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -51,6 +56,212 @@ CLI::Validator FiniteIn(double lo, double hi) {
         "NUMBER " + range.str());
 }
 
+// The game's own start, in two steps that may run on a worker while the window opens. Each
+// returns -1 to go on, or the process exit code with the reason said.
+struct GameStart {
+    vantrel::HeadlessArgs& args;
+    bool headless;
+    std::string dataDir, configDir, exportSave, importSave;
+    uint32_t seed;
+    bool demo;
+    spdlog::level::level_enum consoleLevel;
+
+    std::filesystem::path dir;
+    std::unique_ptr<engine::DataDirLock> lock;
+    std::unique_ptr<engine::World> world;
+    std::ofstream recordFile;
+    std::optional<engine::ScriptRecorder> recorder;
+
+    // The command line and the tables, then the data folder, its lock and the log files (or
+    // the saved state's export or import). Changes the logs' sinks: nothing else may write
+    // to the logs while it runs.
+    int Check() {
+        // The checks read the tables (the board a script plays): in a world of their own, gone
+        // before the game's world is made.
+        auto checks = std::make_unique<engine::World>();
+        std::string problem;
+        if (!vantrel::CheckArgs(args, headless, problem)) {
+            std::cerr << problem << "\n";
+            return 2;
+        }
+        dir = engine::DataDir(dataDir);
+        const bool moveSave = !exportSave.empty() || !importSave.empty();
+        if (!exportSave.empty() && !importSave.empty()) {
+            std::cerr << "--export-save and --import-save go one at a time\n";
+            return 2;
+        }
+        // A table the game cannot use stops the start before anything is written: played on,
+        // the board restore would drop the weapons it cannot build and the next save would
+        // write them away.
+        if (!moveSave) {
+            engine::log::SetConsoleLevel(spdlog::level::off);
+            const std::vector<std::string> broken = vantrel::content::CheckContent();
+            engine::log::SetConsoleLevel(consoleLevel);
+            if (!broken.empty()) {
+                std::cerr << "Cannot start: the content in " << vantrel::ContentDir().string()
+                          << " has a broken table (nothing was saved or changed):\n";
+                for (const std::string& line : broken) std::cerr << "  " << line << "\n";
+                return 1;
+            }
+        }
+        checks.reset();
+        if (!engine::PrepareDataDir(dir, problem)) {
+            std::cerr << problem << "\n";
+            return 1;
+        }
+        lock = engine::DataDirLock::Acquire(dir, problem);
+        if (!lock) {
+            std::cerr << problem << "\n";
+            return 1;
+        }
+        if (moveSave) {
+            // Under the lock, so no running game writes the save meanwhile.
+            std::string storeProblem;
+            if (!exportSave.empty()) {
+                if (!engine::ExportStore(engine::DefaultStorePath(dir), exportSave,
+                                         &storeProblem)) {
+                    std::cerr << storeProblem << "\n";
+                    return 1;
+                }
+                std::cout << "Saved state of " << dir.string() << " written to " << exportSave
+                          << "\n";
+                return 0;
+            }
+            if (!engine::ImportStore(engine::DefaultStorePath(dir), importSave, &storeProblem)) {
+                std::cerr << storeProblem << "\n";
+                return 1;
+            }
+            std::cout << "Saved state of " << dir.string() << " replaced by " << importSave
+                      << "; the previous one is kept beside it as a backup\n";
+            return 0;
+        }
+        if (!engine::log::OpenFiles(dir, &problem)) {
+            std::cerr << "Cannot write the logs in " << dir.string() << ": " << problem << "\n";
+            return 1;
+        }
+        return -1;
+    }
+
+    // The store, the world and its first scene; in a window with the desktop's sound and the
+    // recording of the input.
+    int Build() {
+        engine::WorldOptions options;
+        options.seed = seed;
+        options.dataDir = dir;
+        options.configDir = engine::ConfigDir(configDir);
+        std::string problem;
+        options.store = engine::OpenSqliteStore(engine::DefaultStorePath(dir), &problem);
+        if (!options.store) {
+            std::cerr << problem << "\n";
+            return 1;
+        }
+        if (!vantrel::ApplyPrefs(args.prefs, options.store.get(), problem)) {
+            std::cerr << problem << "\n";
+            return 2;
+        }
+        world = std::make_unique<engine::World>(std::move(options));
+        world->AddSystem<engine::PlayerSettings>(world->configDir() / "settings.json");
+#ifdef VANTREL_HAS_DESKTOP
+        if (!headless) {
+            engine::desktop::InstallDesktopServices(*world);  // before any content plays
+            if (!args.recordFile.empty()) {
+                recordFile.open(args.recordFile, std::ios::trunc);
+                if (!recordFile) {
+                    std::cerr << "Cannot write the recording " << args.recordFile << "\n";
+                    return 1;
+                }
+                recorder.emplace(recordFile);
+            }
+            if (demo) {
+                engine::desktop::BuildDemoScene(*world);
+                return -1;
+            }
+        }
+#endif
+        vantrel::StartTheGame(*world, args);
+        return -1;
+    }
+};
+
+#ifdef VANTREL_HAS_DESKTOP
+// Numbers read under a C locale of this thread's own: SDL's video start on the main thread
+// sets the process's locale to the environment's for a moment, and a table read meanwhile
+// under a decimal comma would be misread.
+class ThreadCLocale {
+  public:
+    ThreadCLocale() : c_(newlocale(LC_ALL_MASK, "C", nullptr)) {
+        if (c_) previous_ = uselocale(c_);
+    }
+    ~ThreadCLocale() {
+        if (!c_) return;
+        uselocale(previous_);
+        freelocale(c_);
+    }
+    ThreadCLocale(const ThreadCLocale&) = delete;
+    ThreadCLocale& operator=(const ThreadCLocale&) = delete;
+
+  private:
+    locale_t c_;
+    locale_t previous_ = LC_GLOBAL_LOCALE;
+};
+
+// Most of the window's start is the GL driver loading; the game's own start runs beside it on
+// a worker. The checks (tables, data folder, logs) run while SDL's video starts, the world
+// and first scene while the window and its renderer are made; the window stays hidden until
+// the game is there, so a start that fails leaves nothing on screen.
+int RunInWindow(GameStart& start, engine::desktop::DesktopOptions options) {
+    engine::desktop::DesktopApp app(std::move(options));
+    std::promise<int> checked;
+    std::future<int> checkedCode = checked.get_future();
+    std::promise<void> videoStarted;
+    std::shared_future<void> videoReady = videoStarted.get_future().share();
+    int built = -1;
+    std::exception_ptr buildFailed;
+    std::jthread worker([&] {
+        int code = -1;
+        try {
+            const ThreadCLocale cLocale;
+            code = start.Check();
+        } catch (...) {
+            checked.set_exception(std::current_exception());
+            return;
+        }
+        checked.set_value(code);
+        if (code >= 0) return;
+        // SDL starts its subsystems one at a time, and the sound opens in here.
+        videoReady.wait();
+        try {
+            built = start.Build();
+        } catch (...) {
+            buildFailed = std::current_exception();
+        }
+    });
+    std::string problem;
+    int windowCode = 3;
+    try {
+        windowCode = app.StartVideo(problem);
+    } catch (...) {
+        videoStarted.set_value();
+        throw;
+    }
+    videoStarted.set_value();
+    // The window writes to the logs: not before the checks have set them up.
+    if (const int code = checkedCode.get(); code >= 0) return code;
+    if (windowCode == 0) windowCode = app.OpenWindow(problem);
+    worker.join();
+    if (buildFailed) std::rethrow_exception(buildFailed);
+    if (built >= 0) return built;
+    engine::World& world = *start.world;
+    if (windowCode != 0) {
+        std::cerr << problem << "\n";
+        vantrel::SaveBeforeExit(world);
+        return windowCode;
+    }
+    const int code = app.Run(world);
+    vantrel::SaveBeforeExit(world);
+    return code;
+}
+#endif
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,118 +394,30 @@ int main(int argc, char** argv) {
         }
         vantrel::SetContentDirOverride(contentDir);
     }
-    // The checks read the tables (the board a script plays): in a world of their own, gone
-    // before the game's world is made.
-    auto checks = std::make_unique<engine::World>();
-    std::string problem;
-    if (!vantrel::CheckArgs(args, headless, problem)) {
-        std::cerr << problem << "\n";
-        return 2;
-    }
-    const auto dir = engine::DataDir(dataDir);
     const bool moveSave = !exportSave.empty() || !importSave.empty();
-    if (!exportSave.empty() && !importSave.empty()) {
-        std::cerr << "--export-save and --import-save go one at a time\n";
-        return 2;
-    }
-    // A table the game cannot use stops the start before anything is written: played on, the
-    // board restore would drop the weapons it cannot build and the next save would write
-    // them away.
-    if (!moveSave) {
-        engine::log::SetConsoleLevel(spdlog::level::off);
-        const std::vector<std::string> broken = vantrel::content::CheckContent();
-        engine::log::SetConsoleLevel(consoleLevel);
-        if (!broken.empty()) {
-            std::cerr << "Cannot start: the content in " << vantrel::ContentDir().string()
-                      << " has a broken table (nothing was saved or changed):\n";
-            for (const std::string& line : broken) std::cerr << "  " << line << "\n";
-            return 1;
-        }
-    }
-    checks.reset();
-    if (!engine::PrepareDataDir(dir, problem)) {
-        std::cerr << problem << "\n";
-        return 1;
-    }
-    const std::unique_ptr<engine::DataDirLock> lock = engine::DataDirLock::Acquire(dir, problem);
-    if (!lock) {
-        std::cerr << problem << "\n";
-        return 1;
-    }
-    if (moveSave) {
-        // Under the lock, so no running game writes the save meanwhile.
-        std::string storeProblem;
-        if (!exportSave.empty()) {
-            if (!engine::ExportStore(engine::DefaultStorePath(dir), exportSave, &storeProblem)) {
-                std::cerr << storeProblem << "\n";
-                return 1;
-            }
-            std::cout << "Saved state of " << dir.string() << " written to " << exportSave << "\n";
-            return 0;
-        }
-        if (!engine::ImportStore(engine::DefaultStorePath(dir), importSave, &storeProblem)) {
-            std::cerr << storeProblem << "\n";
-            return 1;
-        }
-        std::cout << "Saved state of " << dir.string() << " replaced by " << importSave
-                  << "; the previous one is kept beside it as a backup\n";
-        return 0;
-    }
-    if (!engine::log::OpenFiles(dir, &problem)) {
-        std::cerr << "Cannot write the logs in " << dir.string() << ": " << problem << "\n";
-        return 1;
-    }
-
-    engine::WorldOptions options;
-    options.seed = seed;
-    options.dataDir = dir;
-    options.configDir = engine::ConfigDir(configDir);
-    std::string storeProblem;
-    options.store = engine::OpenSqliteStore(engine::DefaultStorePath(dir), &storeProblem);
-    if (!options.store) {
-        std::cerr << storeProblem << "\n";
-        return 1;
-    }
-    if (!vantrel::ApplyPrefs(args.prefs, options.store.get(), problem)) {
-        std::cerr << problem << "\n";
-        return 2;
-    }
-    engine::World world(std::move(options));
-    world.AddSystem<engine::PlayerSettings>(world.configDir() / "settings.json");
+    GameStart start{args,       headless, dataDir, configDir,   exportSave,
+                    importSave, seed,     demo,    consoleLevel};
 #ifdef VANTREL_HAS_DESKTOP
-    if (!headless) engine::desktop::InstallDesktopServices(world);  // before any content plays
-    if (!headless) {
+    if (!headless && !moveSave) {
         engine::desktop::DesktopOptions desktop;
         desktop.startedAt = startedAt;
+        desktop.settingsFile = engine::desktop::DefaultSettingsPath(engine::ConfigDir(configDir));
         for (size_t i = 0; i < screenshotFiles.size(); ++i)
             desktop.screenshots.push_back({screenshotFiles[i], screenshotTimes[i]});
         desktop.quitAfterSec = quitAfter;
         desktop.benchFrames = benchFrames;
-        std::ofstream recordFile;
-        std::optional<engine::ScriptRecorder> recorder;
-        if (!args.recordFile.empty()) {
-            recordFile.open(args.recordFile, std::ios::trunc);
-            if (!recordFile) {
-                std::cerr << "Cannot write the recording " << args.recordFile << "\n";
-                return 1;
-            }
-            recorder.emplace(recordFile);
-            // Stamped with game time, so a headless replay at its fixed frame time plays each
-            // event within one of its frames of where the window had it.
-            desktop.afterFrame = [&recorder](engine::World& w) { recorder->AfterInput(w); };
-        }
-        if (demo) {
-            engine::desktop::BuildDemoScene(world);
-        } else {
-            vantrel::StartTheGame(world, args);
-        }
-        const int code = engine::desktop::DesktopApp(std::move(desktop)).Run(world);
-        vantrel::SaveBeforeExit(world);
-        return code;
+        // Stamped with game time, so a headless replay at its fixed frame time plays each
+        // event within one of its frames of where the window had it.
+        if (!args.recordFile.empty())
+            desktop.afterFrame = [&start](engine::World& w) { start.recorder->AfterInput(w); };
+        return RunInWindow(start, std::move(desktop));
     }
 #endif
-    (void)demo;
-    vantrel::StartTheGame(world, args);
+    (void)quitAfter;
+    (void)benchFrames;
+    if (const int code = start.Check(); code >= 0) return code;
+    if (const int code = start.Build(); code >= 0) return code;
+    engine::World& world = *start.world;
     const int code = vantrel::RunHeadlessSession(world, args, std::cout);
     vantrel::SaveBeforeExit(world);
     return code;

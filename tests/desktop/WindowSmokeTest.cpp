@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +93,72 @@ TEST(WindowSmokeTest, DrawsAMovingSceneIntoScreenshots) {
     EXPECT_FALSE(OneColour(b)) << "the second frame is blank";
     EXPECT_NE(a.rgb, b.rgb) << "nothing moved between the two screenshots";
     EXPECT_TRUE(ReadFile(dir / "data" / "errors.log").empty());
+    fs::remove_all(dir);
+}
+
+// The window opens while the tables are read: a broken one must still stop the start with its
+// file and row named, before the data folder is made, and with no window shown.
+TEST(WindowSmokeTest, ABrokenTableStopsTheWindowedStartBeforeAnythingIsWritten) {
+    if (!OnPath("xvfb-run") || !OnPath("Xvfb"))
+        GTEST_SKIP() << "xvfb-run or Xvfb is not installed (scripts/install-deps.sh adds them)";
+    const fs::path exe = fs::path(VANTREL_TEST_BINARY_DIR) / "app" / "vantrel";
+    const fs::path dir =
+        fs::temp_directory_path() / ("vantrel-broken-window-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(fs::path(VANTREL_CONTENT_DIR), dir / "content", fs::copy_options::recursive);
+    const fs::path table = dir / "content" / "config" / "Level.json";
+    std::string text = ReadFile(table);
+    const size_t hp = text.find("\"HP\"");
+    ASSERT_NE(hp, std::string::npos);
+    text.replace(hp, 4, "\"Hp\"");  // the first wave row loses its hit points
+    std::ofstream(table, std::ios::trunc) << text;
+
+    const std::string cmd = "VANTREL_CONFIG_DIR='" + (dir / "config").string() +
+                            "' xvfb-run -a -s '-screen 0 450x800x24' '" + exe.string() +
+                            "' --content '" + (dir / "content").string() + "' --data-dir '" +
+                            (dir / "data").string() + "' --quit-after 1 > '" +
+                            (dir / "out.txt").string() + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    const std::string output = ReadFile(dir / "out.txt");
+    EXPECT_EQ(WEXITSTATUS(rc), 1) << output;
+    EXPECT_NE(output.find("Cannot start: the content in " + (dir / "content").string()),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("config/Level"), std::string::npos) << output;
+    EXPECT_NE(output.find("HP"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(dir / "data")) << output;
+    fs::remove_all(dir);
+}
+
+// What --bench-frames prints of the start: the process's age can only be the longer figure.
+TEST(WindowSmokeTest, BenchFramesSaysHowLongTheStartTookFromTheProcessStart) {
+    if (!OnPath("xvfb-run") || !OnPath("Xvfb"))
+        GTEST_SKIP() << "xvfb-run or Xvfb is not installed (scripts/install-deps.sh adds them)";
+    const fs::path exe = fs::path(VANTREL_TEST_BINARY_DIR) / "app" / "vantrel";
+    const fs::path dir = fs::temp_directory_path() / ("vantrel-start-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string cmd = "VANTREL_CONFIG_DIR='" + (dir / "config").string() +
+                            "' xvfb-run -a -s '-screen 0 450x800x24' '" + exe.string() +
+                            "' --data-dir '" + (dir / "data").string() + "' --bench-frames 1 > '" +
+                            (dir / "out.txt").string() + "' 2>/dev/null";
+    const int rc = std::system(cmd.c_str());
+    const std::string output = ReadFile(dir / "out.txt");
+    ASSERT_EQ(rc, 0) << output;
+    int sinceStart = -1, sinceMain = -1, cpu = -1;
+    const size_t at = output.find("start: first frame ");
+    ASSERT_NE(at, std::string::npos) << output;
+    ASSERT_EQ(std::sscanf(output.c_str() + at,
+                          "start: first frame %d ms after the process started, %d ms after main "
+                          "(%d ms of the game thread's CPU)",
+                          &sinceStart, &sinceMain, &cpu),
+              3)
+        << output;
+    EXPECT_GE(sinceStart, sinceMain) << output;
+    EXPECT_GT(sinceMain, 0) << output;
+    EXPECT_GT(cpu, 0) << output;
+    EXPECT_LT(sinceStart, 60000) << output;
     fs::remove_all(dir);
 }
 

@@ -62,17 +62,32 @@ Picture::Picture(int w, int h) : w_(w), h_(h), rgba_(static_cast<size_t>(w) * h 
 }
 
 void Picture::Fill(const Shape& shape, float grey, float alpha) {
+    // A distance changes by no more than the distance moved, so a pixel well outside (or
+    // inside) the edge also decides the next ones along its row without asking the shape
+    // again. The margin keeps rounding from ever deciding a pixel that the shape itself
+    // would have put on the edge.
+    constexpr float kEdge = 0.5f, kMargin = 0.05f;
+    const float opacity = std::clamp(alpha, 0.f, 1.f);
     for (int y = 0; y < h_; ++y) {
-        for (int x = 0; x < w_; ++x) {
-            const vec2 p((static_cast<float>(x) + 0.5f) * pixel_ - half_.x,
-                         half_.y - (static_cast<float>(y) + 0.5f) * pixel_);
-            const float cover =
-                std::clamp(0.5f - shape(p) / pixel_, 0.0f, 1.0f) * std::clamp(alpha, 0.f, 1.f);
-            if (cover <= 0.0f) continue;
-            const size_t i = static_cast<size_t>(y) * w_ + x;
-            const float a = cover + alpha_[i] * (1.0f - cover);
-            grey_[i] = (grey * cover + grey_[i] * alpha_[i] * (1.0f - cover)) / a;
-            alpha_[i] = a;
+        const float py = half_.y - (static_cast<float>(y) + 0.5f) * pixel_;
+        for (int x = 0; x < w_;) {
+            const vec2 p((static_cast<float>(x) + 0.5f) * pixel_ - half_.x, py);
+            const float d = shape(p) / pixel_;  // pixels from the edge, negative inside
+            const float far = std::abs(d) - kEdge - kMargin;
+            const int decided =
+                far > 0.0f ? std::min(1 + static_cast<int>(std::min(far, 1e6f)), w_ - x) : 1;
+            const float cover = std::clamp(0.5f - d, 0.0f, 1.0f) * opacity;
+            if (cover <= 0.0f || d >= kEdge) {
+                x += decided;
+                continue;
+            }
+            const int run = d <= -(kEdge + kMargin) ? decided : 1;
+            for (const int end = x + run; x < end; ++x) {
+                const size_t i = static_cast<size_t>(y) * w_ + x;
+                const float a = cover + alpha_[i] * (1.0f - cover);
+                grey_[i] = (grey * cover + grey_[i] * alpha_[i] * (1.0f - cover)) / a;
+                alpha_[i] = a;
+            }
         }
     }
 }

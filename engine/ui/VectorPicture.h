@@ -10,7 +10,9 @@
 
 namespace engine::ui {
 
-// Signed distance to a shape in picture units (negative inside).
+// Signed distance to a shape in picture units (negative inside). It may be a bound on the
+// distance (a union, a cut) but never changes faster than the point moves: Fill skips
+// pixels it knows to be clear of the edge.
 using Shape = std::function<float(glm::vec2)>;
 
 Shape Circle(glm::vec2 c, float r);

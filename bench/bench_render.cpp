@@ -132,6 +132,7 @@ void BM_WindowFrame(benchmark::State& state) {
     }
     double renderSec = 0.0;
     const double cpuStart = ProcessCpuSec();
+    const uint64_t uiDrawsStart = window.uiDrawCalls();
     for (auto _ : state) {
         world.Step(kFrame);
         const auto drawStart = std::chrono::steady_clock::now();
@@ -145,6 +146,7 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["all_threads_cpu_ms"] = 1000.0 * (ProcessCpuSec() - cpuStart) / frames;
     state.counters["fps"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["render_ms"] = 1000.0 * renderSec / frames;
+    state.counters["ui_draws"] = static_cast<double>(window.uiDrawCalls() - uiDrawsStart) / frames;
     state.SetLabel(scene == 0 ? "typical" : "busy");
 }
 BENCHMARK(BM_WindowFrame)

@@ -53,6 +53,10 @@ void HiddenWindow::Draw(World& world) {
     gl::Finish();
 }
 
+uint64_t HiddenWindow::uiDrawCalls() const {
+    return renderer_ ? renderer_->ui().drawCalls() : 0;
+}
+
 std::vector<uint8_t> HiddenWindow::ReadPixels() const {
     if (!renderer_) return {};
     return renderer_->ReadPixels(size_);

@@ -33,6 +33,8 @@ class HiddenWindow {
     // The last frame drawn, RGBA, top row first.
     std::vector<uint8_t> ReadPixels() const;
     glm::ivec2 size() const { return size_; }
+    // The UI pass's draw calls since the window opened.
+    uint64_t uiDrawCalls() const;
 
   private:
     SDL_Window* window_ = nullptr;

@@ -26,6 +26,7 @@ class Renderer {
     void Render(World& world, glm::ivec2 drawableSize);
     // The finished frame's pixels, RGBA, top row first.
     std::vector<uint8_t> ReadPixels(glm::ivec2 size) const;
+    const UiPass& ui() const { return ui_; }
 
   private:
     MeshPass meshes_;

@@ -263,6 +263,7 @@ void UiPass::DrawTriangles(const std::vector<glm::vec2>& positions,
     gl::Uniform4fv(uColor_, 1, glm::value_ptr(color));
     gl::BindTexture(GL_TEXTURE_2D, texture);
     gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(positions.size()));
+    ++drawCalls_;
 }
 
 TTF_Font* UiPass::Font(int pixelSize) {

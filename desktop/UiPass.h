@@ -35,6 +35,8 @@ class UiPass {
     void Draw(World& world, glm::ivec2 screenSize);
     // Draws items made outside the world's UI (the advert overlay) the same way.
     void DrawItems(const std::vector<ui::UiDrawItem>& items, glm::ivec2 screenSize);
+    // GL draw calls made since the start.
+    uint64_t drawCalls() const { return drawCalls_; }
 
   private:
     struct TextTexture {
@@ -73,6 +75,7 @@ class UiPass {
     int64_t frame_ = 0;
     std::vector<ui::UiDrawItem> items_;
     std::vector<float> vertexData_;
+    uint64_t drawCalls_ = 0;
 };
 
 }  // namespace engine::desktop

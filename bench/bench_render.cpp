@@ -16,6 +16,7 @@
 #include "desktop/Png.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
 #include "harness/HeadlessSession.h"
 
 #include <time.h>
@@ -77,10 +78,16 @@ std::vector<std::string> Prefs(const std::string& firingLine) {
     return prefs;
 }
 
-// The README picture's game (four soldiers, level 3), and a busy one: all seven positions
-// armed with high weapons of every family (rockets, streaks, many hit texts) on level 12.
+// The README picture's game (four soldiers, level 3), a busy one: all seven positions armed
+// with high weapons of every family (rockets, streaks, many hit texts) on level 12, and the
+// first with the arsenal open (a list clipped to its view, over the game).
+enum Scene { kTypical, kBusy, kArsenal };
+const char* SceneName(int scene) {
+    return scene == kTypical ? "typical" : scene == kBusy ? "busy" : "arsenal";
+}
+
 std::vector<std::string> ScenePrefs(int scene) {
-    if (scene == 0) {
+    if (scene != kBusy) {
         std::vector<std::string> p = Prefs("11:9 12:7 13:4 14:2");
         p.insert(p.end(), {"UserLevel=3", "UserWeaponLevel=14"});
         return p;
@@ -89,6 +96,11 @@ std::vector<std::string> ScenePrefs(int scene) {
     p.insert(p.end(), {"UserLevel=12", "UserWeaponLevel=26", "BoxWeaponLevel5=21",
                        "BoxWeaponLevel8=17", "BoxWeaponLevel9=23", "BoxWeaponLevel10=19"});
     return p;
+}
+
+bool OpenArsenal(engine::World& world) {
+    engine::GameObject* button = world.Find("GameSprite/dowm/arsenal");
+    return button && engine::ui::EventSystem::Current()->Click(*button);
 }
 
 double ProcessCpuSec() {
@@ -120,12 +132,20 @@ void BM_WindowFrame(benchmark::State& state) {
     }
     engine::World world(std::move(options));
     vantrel::StartTheGame(world, args);
-    for (float t = 0.0f; t < kWarmUpSec; t += kFrame) world.Step(kFrame);
+    for (float t = 0.0f; t < kWarmUpSec; t += kFrame) {
+        // The arsenal opens a second before the timing: its opening tween is over by then.
+        if (scene == kArsenal && t <= kWarmUpSec - 1.0f && t + kFrame > kWarmUpSec - 1.0f &&
+            !OpenArsenal(world)) {
+            state.SkipWithError("no arsenal button to open the arsenal with");
+            return;
+        }
+        world.Step(kFrame);
+    }
     window.Draw(world);  // textures and shaders made before the timing
 
     if (const char* dir = std::getenv("VANTREL_BENCH_PICTURES"); dir && *dir) {
         const std::filesystem::path file =
-            std::filesystem::path(dir) / (std::string(scene == 0 ? "typical" : "busy") + ".png");
+            std::filesystem::path(dir) / (std::string(SceneName(scene)) + ".png");
         if (!engine::desktop::WritePng(file, window.size().x, window.size().y, window.ReadPixels(),
                                        error))
             state.SkipWithError(error.c_str());
@@ -147,11 +167,12 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["render_ms"] = 1000.0 * renderSec / frames;
     state.counters["ui_draws"] = static_cast<double>(window.uiDrawCalls() - uiDrawsStart) / frames;
-    state.SetLabel(scene == 0 ? "typical" : "busy");
+    state.SetLabel(SceneName(scene));
 }
 BENCHMARK(BM_WindowFrame)
-    ->Arg(0)
-    ->Arg(1)
+    ->Arg(kTypical)
+    ->Arg(kBusy)
+    ->Arg(kArsenal)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
     ->UseRealTime();

@@ -59,6 +59,7 @@
     X(PFNGLBINDTEXTUREPROC, BindTexture)                         \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                   \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                     \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \

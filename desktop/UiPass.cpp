@@ -11,10 +11,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <glm/gtc/constants.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 namespace engine::desktop {
 namespace {
@@ -22,20 +23,23 @@ namespace {
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
+flat out vec4 vColor;
 void main() {
     vUv = aUv;
+    vColor = aColor;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * uColor; }
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
 constexpr int64_t kTextKeepFrames = 120;  // a label that changes every frame does not pile up
@@ -60,28 +64,19 @@ float OriginAngle(ui::FillOrigin origin) {
     return 0.0f;
 }
 
-unsigned MakeTexture(int width, int height, const void* rgba) {
-    unsigned tex = 0;
-    gl::GenTextures(1, &tex);
-    gl::BindTexture(GL_TEXTURE_2D, tex);
-    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return tex;
+// The scissor of a clipped item, as GL takes it.
+UiDrawStream::Scissor ScissorOf(const ui::UiDrawItem& item) {
+    if (!item.clipped) return std::nullopt;
+    const glm::ivec2 lo = glm::ivec2(glm::floor(item.clipRect.min));
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::ceil(item.clipRect.size)), glm::ivec2(0));
+    return glm::ivec4(lo, size);
 }
 
 }  // namespace
 
 UiPass::~UiPass() {
-    for (auto& [key, t] : texts_) gl::DeleteTextures(1, &t.texture);
-    for (auto& [key, p] : pictures_)
-        if (p.texture) gl::DeleteTextures(1, &p.texture);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (ttfReady_) TTF_Quit();
-    if (whiteTexture_) gl::DeleteTextures(1, &whiteTexture_);
     if (vbo_) gl::DeleteBuffers(1, &vbo_);
     if (vao_) gl::DeleteVertexArrays(1, &vao_);
     if (program_) gl::DeleteProgram(program_);
@@ -91,20 +86,23 @@ bool UiPass::Init(std::string& error) {
     program_ = CompileProgram(kVertex, kFragment, error);
     if (!program_) return false;
     uScreen_ = gl::GetUniformLocation(program_, "uScreen");
-    uColor_ = gl::GetUniformLocation(program_, "uColor");
     uTexture_ = gl::GetUniformLocation(program_, "uTexture");
     gl::GenVertexArrays(1, &vao_);
     gl::BindVertexArray(vao_);
     gl::GenBuffers(1, &vbo_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    using Vertex = UiDrawStream::Vertex;
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<const void*>(offsetof(Vertex, position)));
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-                            reinterpret_cast<const void*>(2 * sizeof(float)));
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<const void*>(offsetof(Vertex, color)));
     gl::BindVertexArray(0);
-    const uint32_t white = 0xffffffffu;
-    whiteTexture_ = MakeTexture(1, 1, &white);
+    atlas_.Init();
 
     fontFile_ = FindUiFont();
     if (fontFile_.empty()) {
@@ -130,47 +128,73 @@ void UiPass::Draw(World& world, glm::ivec2 screenSize) {
 }
 
 void UiPass::DrawItems(const std::vector<ui::UiDrawItem>& items, glm::ivec2 screenSize) {
-    if (!items.empty()) {
-        screen_ = glm::max(screenSize, glm::ivec2(1));
-        gl::UseProgram(program_);
-        gl::Uniform2f(uScreen_, static_cast<float>(screen_.x), static_cast<float>(screen_.y));
-        gl::Uniform1i(uTexture_, 0);
-        gl::ActiveTexture(GL_TEXTURE0);
-        gl::Enable(GL_BLEND);
-        gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        gl::BindVertexArray(vao_);
-        gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-        for (const ui::UiDrawItem& item : items) {
-            if (item.clipped) {
-                gl::Enable(GL_SCISSOR_TEST);
-                const glm::ivec2 lo = glm::ivec2(glm::floor(item.clipRect.min));
-                const glm::ivec2 size = glm::ivec2(glm::ceil(item.clipRect.size));
-                gl::Scissor(lo.x, lo.y, std::max(size.x, 0), std::max(size.y, 0));
-            }
-            if (item.kind == ui::UiDrawItem::Kind::Image)
-                DrawImage(item);
-            else
-                DrawText(item);
-            if (item.clipped) gl::Disable(GL_SCISSOR_TEST);
-        }
-        gl::BindVertexArray(0);
-        gl::Disable(GL_BLEND);
+    if (items.empty()) return;
+    // Every picture and text the pass needs goes into the atlas first: a repack moves images,
+    // and no upload then lands between draws that sample the atlas.
+    sources_.clear();
+    for (const ui::UiDrawItem& item : items) sources_.push_back(Resolve(item));
+    stream_.Clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].kind == ui::UiDrawItem::Kind::Image)
+            AddImage(items[i], sources_[i]);
+        else
+            AddText(items[i], sources_[i]);
     }
+    if (stream_.draws().empty()) return;
+
+    screen_ = glm::max(screenSize, glm::ivec2(1));
+    gl::UseProgram(program_);
+    gl::Uniform2f(uScreen_, static_cast<float>(screen_.x), static_cast<float>(screen_.y));
+    gl::Uniform1i(uTexture_, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const std::vector<UiDrawStream::Vertex>& vertices = stream_.vertices();
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(vertices.size() * sizeof(UiDrawStream::Vertex)),
+                   vertices.data(), GL_STREAM_DRAW);
+    for (const UiDrawStream::Draw& d : stream_.draws()) {
+        if (d.scissor) {
+            gl::Enable(GL_SCISSOR_TEST);
+            gl::Scissor(d.scissor->x, d.scissor->y, d.scissor->z, d.scissor->w);
+        }
+        gl::BindTexture(GL_TEXTURE_2D, d.texture);
+        gl::DrawArrays(GL_TRIANGLES, d.first, d.count);
+        ++drawCalls_;
+        if (d.scissor) gl::Disable(GL_SCISSOR_TEST);
+    }
+    gl::BindVertexArray(0);
+    gl::Disable(GL_BLEND);
 }
 
-void UiPass::DrawImage(const ui::UiDrawItem& item) {
-    glm::vec4 color = item.color;
-    unsigned texture = whiteTexture_;
-    if (item.sprite) {
-        color *= item.sprite->color;
-        if (!item.sprite->pictureId.empty())
-            texture = PictureFor(item.sprite->pictureId, item.screenRect.size);
+UiPass::Source UiPass::Resolve(const ui::UiDrawItem& item) {
+    Source source;
+    if (item.kind == ui::UiDrawItem::Kind::Image) {
+        if (item.sprite && !item.sprite->pictureId.empty())
+            source.image = PictureFor(item.sprite->pictureId, item.screenRect.size);
+        return source;
     }
-    std::vector<glm::vec2> pos, uv;
+    if (!ttfReady_ || item.text.empty()) return source;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(item.pixelFontSize)));
+    const int wrap = std::max(0, static_cast<int>(std::lround(item.screenRect.size.x)));
+    if (const TextTexture* t = TextureFor(item.text, pixelSize, wrap)) {
+        source.image = t->image;
+        source.textSize = t->size;
+    }
+    return source;
+}
+
+void UiPass::AddImage(const ui::UiDrawItem& item, const Source& source) {
+    glm::vec4 color = item.color;
+    if (item.sprite) color *= item.sprite->color;
+    const UiAtlas::Region region = source.image ? atlas_.Where(source.image) : atlas_.White();
+    stream_.Begin(region.texture, ScissorOf(item));
     // A point in the widget's own 0..1 space (v up); pictures are stored top row first.
     auto add = [&](glm::vec2 p) {
-        pos.push_back(At(item, p.x, p.y));
-        uv.push_back({p.x, 1.0f - p.y});
+        const glm::vec2 uv = region.uv0 + glm::vec2(p.x, 1.0f - p.y) * (region.uv1 - region.uv0);
+        stream_.Add(At(item, p.x, p.y), uv, color);
     };
     auto quad = [&](float u0, float v0, float u1, float v1) {
         for (glm::vec2 p : {glm::vec2(u0, v0), glm::vec2(u1, v0), glm::vec2(u1, v1),
@@ -205,12 +229,11 @@ void UiPass::DrawImage(const ui::UiDrawItem& item) {
             add(edge(start + sweep * static_cast<float>(i + 1) / steps));
         }
     }
-    DrawTriangles(pos, uv, color, texture);
 }
 
-unsigned UiPass::PictureFor(const std::string& pictureId, glm::vec2 screenSize) {
+uint32_t UiPass::PictureFor(const std::string& pictureId, glm::vec2 screenSize) {
     // Sizes come in steps (powers of two tall, quarter octaves wide) so a widget that grows
-    // in a tween reuses a few textures instead of drawing a new one every frame.
+    // in a tween reuses a few pictures instead of drawing a new one every frame.
     const float h = std::max(screenSize.y, 1.0f), w = std::max(screenSize.x, 1.0f);
     const int height = std::clamp(static_cast<int>(std::exp2(std::ceil(std::log2(h)))), 32, 256);
     const float aspect = std::exp2(std::round(std::log2(w / h) * 4.0f) / 4.0f);
@@ -218,52 +241,42 @@ unsigned UiPass::PictureFor(const std::string& pictureId, glm::vec2 screenSize) 
     const PictureKey key{pictureId, width, height};
     if (auto it = pictures_.find(key); it != pictures_.end()) {
         it->second.lastUsedFrame = frame_;
-        return it->second.texture ? it->second.texture : whiteTexture_;
+        return it->second.image;
     }
     PictureTexture& p = pictures_[key];
     p.lastUsedFrame = frame_;
     const ui::PictureBook& book =
         worldPictures_ && worldPictures_->Knows(pictureId) ? *worldPictures_ : ownPictures_;
-    const std::vector<uint8_t> rgba = book.Draw(pictureId, width, height);
+    std::vector<uint8_t> rgba = book.Draw(pictureId, width, height);
     if (rgba.empty()) {
         log::Dev().warn("no drawing for sprite picture '{}': drawn as its colour", pictureId);
-        return whiteTexture_;
+        return 0;
     }
-    p.texture = MakeTexture(width, height, rgba.data());
-    return p.texture;
+    p.image = atlas_.Add(width, height, std::move(rgba));
+    return p.image;
 }
 
-void UiPass::DrawText(const ui::UiDrawItem& item) {
-    if (!ttfReady_ || item.text.empty()) return;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(item.pixelFontSize)));
-    const int wrap = std::max(0, static_cast<int>(std::lround(item.screenRect.size.x)));
-    TextTexture* t = TextureFor(item.text, pixelSize, wrap);
-    if (!t) return;
+void UiPass::AddText(const ui::UiDrawItem& item, const Source& source) {
+    if (!source.image) return;
+    const UiAtlas::Region region = atlas_.Where(source.image);
     const ui::Rect& r = item.screenRect;
-    const glm::vec2 size(t->size);
+    const glm::vec2 size(source.textSize);
     const int a = static_cast<int>(item.alignment);
     const float col = static_cast<float>(a % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
     const float row = static_cast<float>(a / 3) * 0.5f;  // 0 upper, 0.5 middle, 1 lower
     const glm::vec2 lo(std::round(r.min.x + (r.size.x - size.x) * col),
                        std::round(r.max().y - size.y - (r.size.y - size.y) * row));
     const glm::vec2 hi = lo + size;
-    DrawTriangles(
-        {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}},
-        {{0, 1}, {1, 1}, {1, 0}, {0, 1}, {1, 0}, {0, 0}}, item.color, t->texture);
-}
-
-void UiPass::DrawTriangles(const std::vector<glm::vec2>& positions,
-                           const std::vector<glm::vec2>& uvs, glm::vec4 color, unsigned texture) {
-    if (positions.empty()) return;
-    vertexData_.clear();
-    for (size_t i = 0; i < positions.size(); ++i)
-        vertexData_.insert(vertexData_.end(), {positions[i].x, positions[i].y, uvs[i].x, uvs[i].y});
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexData_.size() * sizeof(float)),
-                   vertexData_.data(), GL_STREAM_DRAW);
-    gl::Uniform4fv(uColor_, 1, glm::value_ptr(color));
-    gl::BindTexture(GL_TEXTURE_2D, texture);
-    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(positions.size()));
-    ++drawCalls_;
+    // The text's first row is its top: the region's uv0 row goes to the top edge.
+    const glm::vec2 t0 = region.uv0, t1 = region.uv1;
+    stream_.Begin(region.texture, ScissorOf(item));
+    for (const auto& [p, uv] : {std::pair{lo, glm::vec2(t0.x, t1.y)},
+                                {{hi.x, lo.y}, t1},
+                                {hi, glm::vec2(t1.x, t0.y)},
+                                {lo, glm::vec2(t0.x, t1.y)},
+                                {hi, glm::vec2(t1.x, t0.y)},
+                                {{lo.x, hi.y}, t0}})
+        stream_.Add(p, uv, item.color);
 }
 
 TTF_Font* UiPass::Font(int pixelSize) {
@@ -278,7 +291,7 @@ UiPass::TextTexture* UiPass::TextureFor(const std::string& text, int pixelSize, 
     const TextKey key{text, pixelSize, wrapWidth};
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsedFrame = frame_;
-        return it->second.texture ? &it->second : nullptr;
+        return it->second.image ? &it->second : nullptr;
     }
     TextTexture& t = texts_[key];
     t.lastUsedFrame = frame_;
@@ -297,28 +310,21 @@ UiPass::TextTexture* UiPass::TextureFor(const std::string& text, int pixelSize, 
             static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
             static_cast<size_t>(rgba->w) * 4, pixels.data() + static_cast<size_t>(y) * rgba->w * 4);
     t.size = {rgba->w, rgba->h};
-    t.texture = MakeTexture(rgba->w, rgba->h, pixels.data());
     SDL_FreeSurface(rgba);
+    t.image = atlas_.Add(t.size.x, t.size.y, std::move(pixels));
     return &t;
 }
 
 void UiPass::EvictUnused() {
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (frame_ - it->second.lastUsedFrame > kTextKeepFrames) {
-            if (it->second.texture) gl::DeleteTextures(1, &it->second.texture);
-            it = pictures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsedFrame > kTextKeepFrames) {
-            if (it->second.texture) gl::DeleteTextures(1, &it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto evict = [this](auto& cache) {
+        std::erase_if(cache, [this](auto& entry) {
+            if (frame_ - entry.second.lastUsedFrame <= kTextKeepFrames) return false;
+            if (entry.second.image) atlas_.Remove(entry.second.image);
+            return true;
+        });
+    };
+    evict(pictures_);
+    evict(texts_);
 }
 
 }  // namespace engine::desktop

@@ -1,7 +1,10 @@
 #pragma once
 // Draws the UI canvases over the 3D view from the UI's draw list: rectangles with colour and
-// fill, generated pictures for sprites that name one, and text rendered with SDL2_ttf into cached
-// textures. The toast's canvas sorts last, so it lands on top.
+// fill, generated pictures for sprites that name one, and text rendered with SDL2_ttf, the
+// pictures and text cached in one atlas. The toast's canvas sorts last, so it lands on top.
+// A pass is one vertex stream, drawn in as few calls as the painter's order allows.
+#include "desktop/UiAtlas.h"
+#include "desktop/UiDrawStream.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/PictureBook.h"
 
@@ -40,29 +43,33 @@ class UiPass {
 
   private:
     struct TextTexture {
-        unsigned texture = 0;
+        uint32_t image = 0;  // in the atlas; 0: nothing to draw
         glm::ivec2 size{0};
         int64_t lastUsedFrame = 0;
     };
     using TextKey = std::tuple<std::string, int, int>;  // text, pixel size, wrap width
     struct PictureTexture {
-        unsigned texture = 0;  // 0: no drawing for the id; the plain colour is drawn
+        uint32_t image = 0;  // in the atlas; 0: no drawing for the id, the plain colour is drawn
         int64_t lastUsedFrame = 0;
     };
     using PictureKey = std::tuple<std::string, int, int>;  // picture id, width, height
+    // What an item samples, found before any vertex is made: adding an image may move others.
+    struct Source {
+        uint32_t image = 0;  // 0: plain colour (an image) or nothing (a text)
+        glm::ivec2 textSize{0};
+    };
 
-    void DrawImage(const ui::UiDrawItem& item);
-    void DrawText(const ui::UiDrawItem& item);
-    void DrawTriangles(const std::vector<glm::vec2>& positions, const std::vector<glm::vec2>& uvs,
-                       glm::vec4 color, unsigned texture);
+    Source Resolve(const ui::UiDrawItem& item);
+    void AddImage(const ui::UiDrawItem& item, const Source& source);
+    void AddText(const ui::UiDrawItem& item, const Source& source);
     TTF_Font* Font(int pixelSize);
     TextTexture* TextureFor(const std::string& text, int pixelSize, int wrapWidth);
-    // The generated picture's texture for a widget of that size on screen, or the white one.
-    unsigned PictureFor(const std::string& pictureId, glm::vec2 screenSize);
+    // The generated picture for a widget of that size on screen; 0 when there is no drawing.
+    uint32_t PictureFor(const std::string& pictureId, glm::vec2 screenSize);
     void EvictUnused();
 
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, whiteTexture_ = 0;
-    int uScreen_ = -1, uColor_ = -1, uTexture_ = -1;
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0;
+    int uScreen_ = -1, uTexture_ = -1;
     glm::ivec2 screen_{1};
     std::filesystem::path fontFile_;
     bool ttfReady_ = false;
@@ -74,7 +81,9 @@ class UiPass {
     ui::PictureBook ownPictures_;
     int64_t frame_ = 0;
     std::vector<ui::UiDrawItem> items_;
-    std::vector<float> vertexData_;
+    UiAtlas atlas_;
+    std::vector<Source> sources_;
+    UiDrawStream stream_;
     uint64_t drawCalls_ = 0;
 };
 

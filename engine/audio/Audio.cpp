@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LatestRecord.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -12,9 +13,7 @@ namespace engine {
 
 uint64_t RecordingAudioBackend::Play(const AudioClip& clip, float volume, bool loop) {
     const uint64_t id = ++nextVoice_;
-    // Dropping the older half at once keeps the record bounded at a constant cost per play.
-    if (played_.size() >= 2 * kKept) played_.erase(played_.begin(), played_.end() - kKept);
-    played_.push_back({clip.name, volume, loop, now_, id});
+    AppendKeepingLatest(played_, {clip.name, volume, loop, now_, id}, kKept);
     ++counts_[clip.name];
     const double end = loop ? std::numeric_limits<double>::infinity() : now_ + clip.length;
     voices_.push_back({id, end, volume});

@@ -1,5 +1,6 @@
 #include "engine/notify/Notifier.h"
 
+#include "engine/core/LatestRecord.h"
 #include "engine/notify/DesktopNotifier.h"
 
 #include <algorithm>
@@ -13,27 +14,39 @@ double SystemClockSeconds() {
 }
 
 void RecordingNotifier::Schedule(const Notification& notification, double afterSec) {
-    scheduled_.push_back({notification, std::max(afterSec, 0.0)});
-    std::erase(pendingIds_, notification.id);
-    pendingIds_.push_back(notification.id);
+    const Request request{notification, std::max(afterSec, 0.0)};
+    AppendKeepingLatest(scheduled_, request, kKept);
+    pending_.insert_or_assign(notification.id, request);
+    ++scheduledCounts_[notification.id];
 }
 
 void RecordingNotifier::Cancel(int id) {
-    cancelled_.push_back(id);
-    std::erase(pendingIds_, id);
+    AppendKeepingLatest(cancelled_, id, kKept);
+    pending_.erase(id);
+    ++cancelledCounts_[id];
+}
+
+int RecordingNotifier::ScheduledCount(int id) const {
+    auto it = scheduledCounts_.find(id);
+    return it == scheduledCounts_.end() ? 0 : it->second;
+}
+
+int RecordingNotifier::CancelledCount(int id) const {
+    auto it = cancelledCounts_.find(id);
+    return it == cancelledCounts_.end() ? 0 : it->second;
 }
 
 const RecordingNotifier::Request* RecordingNotifier::Pending(int id) const {
-    if (std::find(pendingIds_.begin(), pendingIds_.end(), id) == pendingIds_.end()) return nullptr;
-    for (auto it = scheduled_.rbegin(); it != scheduled_.rend(); ++it)
-        if (it->notification.id == id) return &*it;
-    return nullptr;
+    auto it = pending_.find(id);
+    return it == pending_.end() ? nullptr : &it->second;
 }
 
 void RecordingNotifier::Clear() {
     scheduled_.clear();
     cancelled_.clear();
-    pendingIds_.clear();
+    pending_.clear();
+    scheduledCounts_.clear();
+    cancelledCounts_.clear();
 }
 
 NotificationSystem::NotificationSystem(std::unique_ptr<Notifier> notifier)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -48,7 +49,9 @@ class Notifier {
     virtual void Poll() {}
 };
 
-// Headless runs and tests: keeps every request, shows nothing.
+// Headless runs and tests: records the requests, shows nothing. A headless run may go on for
+// game days, so the record keeps the latest kKept requests and cancels in full and a count per
+// id of all of them; what is pending is always there.
 class RecordingNotifier : public Notifier {
   public:
     struct Request {
@@ -59,8 +62,14 @@ class RecordingNotifier : public Notifier {
     void Schedule(const Notification& notification, double afterSec) override;
     void Cancel(int id) override;
 
+    static constexpr size_t kKept = 256;
+    // The latest requests (at most 2 * kKept, never fewer than kKept of them), oldest first.
     const std::vector<Request>& scheduled() const { return scheduled_; }
+    // The latest cancelled ids, the same way.
     const std::vector<int>& cancelled() const { return cancelled_; }
+    // Every request (or cancel) for the id since the start or the last Clear.
+    int ScheduledCount(int id) const;
+    int CancelledCount(int id) const;
     // The request still standing for an id (the last scheduled, unless cancelled since).
     const Request* Pending(int id) const;
     void Clear();
@@ -68,7 +77,8 @@ class RecordingNotifier : public Notifier {
   private:
     std::vector<Request> scheduled_;
     std::vector<int> cancelled_;
-    std::vector<int> pendingIds_;
+    std::unordered_map<int, Request> pending_;
+    std::unordered_map<int, int> scheduledCounts_, cancelledCounts_;
 };
 
 // Puts the world's notifier into the frame.

@@ -195,5 +195,54 @@ TEST(NotificationSystem, ThePlayersSettingsSilenceOrMoveATaskNotification) {
     }
 }
 
+TEST(NotificationSystem, AHeadlessRecordStaysBoundedOverGameWeeksAndKnowsWhatIsPending) {
+    // Sixty game days of a player who starts a task every hour and, every third hour, one the
+    // game takes back; another id comes and goes now and then.
+    engine::World world;
+    engine::PlayerChoices choices;
+    choices.quietHours = false;
+    engine::PlayerSettings::Of(world).Set(choices);
+    world.CreateObject("Notifications")->AddComponent<NotificationManger>();
+    world.Step(0.02f);
+    auto* recording = dynamic_cast<engine::RecordingNotifier*>(
+        &world.GetSystem<engine::NotificationSystem>()->notifier());
+    ASSERT_NE(recording, nullptr);
+    const int task = NotificationManger::TaskNotificationContent().id;
+    engine::Notification other = NotificationManger::TaskNotificationContent();
+    other.id = task + 1;
+    constexpr int kHours = 60 * 24;
+    for (int hour = 0; hour < kHours; ++hour) {
+        NotificationManger::instance.Get()->TaskNotification(1800 + hour);
+        if (hour % 3 == 2) recording->Cancel(task);
+        if (hour % 10 == 0) recording->Schedule(other, 60.0);
+        if (hour % 10 == 5) recording->Cancel(other.id);
+        ASSERT_LE(recording->scheduled().size(), 2 * engine::RecordingNotifier::kKept) << hour;
+        ASSERT_LE(recording->cancelled().size(), 2 * engine::RecordingNotifier::kKept) << hour;
+    }
+    EXPECT_EQ(recording->ScheduledCount(task), kHours);
+    EXPECT_EQ(recording->CancelledCount(task), kHours / 3);
+    EXPECT_EQ(recording->ScheduledCount(other.id), kHours / 10);
+    EXPECT_EQ(recording->CancelledCount(other.id), kHours / 10);
+    EXPECT_EQ(recording->ScheduledCount(task + 2), 0);
+    EXPECT_GE(recording->scheduled().size(), engine::RecordingNotifier::kKept);
+    // The last hour's task was taken back; the one before stands in the record as the latest.
+    EXPECT_EQ(recording->Pending(task), nullptr);
+    EXPECT_EQ(recording->Pending(other.id), nullptr);
+    EXPECT_DOUBLE_EQ(recording->scheduled().back().afterSec, 1800.0 + kHours - 1);
+    EXPECT_EQ(recording->cancelled().back(), task);
+
+    NotificationManger::instance.Get()->TaskNotification(300);
+    recording->Schedule(other, 90.0);
+    ASSERT_NE(recording->Pending(task), nullptr);
+    EXPECT_DOUBLE_EQ(recording->Pending(task)->afterSec, 300.0);
+    ASSERT_NE(recording->Pending(other.id), nullptr);
+    EXPECT_DOUBLE_EQ(recording->Pending(other.id)->afterSec, 90.0);
+
+    recording->Clear();
+    EXPECT_TRUE(recording->scheduled().empty());
+    EXPECT_EQ(recording->Pending(task), nullptr);
+    EXPECT_EQ(recording->ScheduledCount(task), 0);
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -208,6 +208,7 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
         p->colliders.clear();
         for (Collider* c : colliders)
             if (solid(c)) p->colliders.push_back(c);
+        p->NoteColliders();
         p->ghost = p->colliders.empty();
         p->local = btTransform::getIdentity();
         if (!p->shape) {
@@ -295,6 +296,7 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
         p->trigger = c->isTrigger();
         p->colliders.clear();
         p->colliders.push_back(c);
+        p->NoteColliders();
         if (!p->shape) p->shape = MakeShape(*c, e.scale);
         p->local = localOf(*c);
         btCollisionObject* co = p->co.get();

@@ -27,16 +27,17 @@ void PhysicsWorld::Impl::GatherContacts() {
         if (!pa || !pb || !pa->inWorld || !pb->inWorld) continue;
         const bool trigger = pa->trigger || pb->trigger;
         if (!trigger && !pa->dynamic && !pb->dynamic) continue;
+        if (pa->colliders.empty() || pb->colliders.empty()) continue;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kContactSlop) continue;
-            Collider* ca = pa->ColliderAt(pt.m_index0);
-            Collider* cb = pb->ColliderAt(pt.m_index1);
-            if (!ca || !cb) continue;
-            const uint64_t sa = ca->handle().serial, sb = cb->handle().serial;
+            const size_t ia = pa->SlotOf(pt.m_index0), ib = pb->SlotOf(pt.m_index1);
+            const uint64_t sa = pa->SerialAt(ia), sb = pb->SerialAt(ib);
             const PairKey key{std::min(sa, sb), std::max(sa, sb)};
             now.push_back(key);
             if (std::binary_search(touching.begin(), touching.end(), key)) continue;
+            Collider* ca = pa->colliders[ia];
+            Collider* cb = pb->colliders[ib];
             // One event per pair: the points of the manifold that found it first.
             Pending* ev = nullptr;
             for (size_t k = 0; k < freshCount && !ev; ++k)

@@ -47,6 +47,10 @@ struct Proxy {
     std::vector<std::unique_ptr<btCollisionShape>> children;
     std::vector<Collider*> colliders;  // a body's compound children, in order; else one
     std::vector<ShapeKey> keys;        // of the colliders it was built from, in order
+    // The colliders' handle serials: every step's contacts are keyed by them, and the
+    // colliders themselves are rarely in the cache then.
+    std::vector<uint64_t> serials;
+    uint64_t firstSerial = 0;  // serials[0], without a second load
     glm::vec3 builtScale{1.0f};
     btTransform local = btTransform::getIdentity();
     bool isBody = false;
@@ -55,11 +59,21 @@ struct Proxy {
     bool trigger = false;
     bool inWorld = false;
 
+    // After each change of `colliders`.
+    void NoteColliders() {
+        serials.clear();
+        for (const Collider* c : colliders) serials.push_back(c->handle().serial);
+        firstSerial = serials.empty() ? 0 : serials.front();
+    }
+    uint64_t SerialAt(size_t slot) const { return slot == 0 ? firstSerial : serials[slot]; }
+    // Which collider a contact or hit index names: a compound child, else the only one.
+    size_t SlotOf(int index) const {
+        return isBody && index >= 0 && index < static_cast<int>(colliders.size())
+                   ? static_cast<size_t>(index)
+                   : 0;
+    }
     Collider* ColliderAt(int index) const {
-        if (colliders.empty()) return nullptr;
-        if (isBody && index >= 0 && index < static_cast<int>(colliders.size()))
-            return colliders[static_cast<size_t>(index)];
-        return colliders.front();
+        return colliders.empty() ? nullptr : colliders[SlotOf(index)];
     }
 };
 

@@ -400,6 +400,57 @@ TEST_F(PhysicsTest, AColliderSwitchedOffOnAMovingBodyComesBackAsItIsNow) {
     }
 }
 
+// A body of two colliders names the one that touched, whichever place it has on the body.
+TEST_F(PhysicsTest, ABodyOfTwoCollidersNamesTheOneThatTouched) {
+    GameObject* floor = Box("floor", {0, 0, 0}, {10, 1, 10});
+    for (bool lowerFirst : {true, false}) {
+        SCOPED_TRACE(lowerFirst ? "lower first" : "lower second");
+        GameObject* o = world.CreateObject("pair");
+        o->transform().SetPosition({lowerFirst ? -3.0f : 3.0f, 3, 0});
+        auto add = [&](float y) {
+            auto* c = o->AddComponent<BoxCollider>();
+            c->SetSize({1, 1, 1});
+            c->SetCenter({0, y, 0});
+            return c;
+        };
+        BoxCollider* lower = lowerFirst ? add(0.0f) : nullptr;
+        BoxCollider* upper = add(1.5f);
+        if (!lowerFirst) lower = add(0.0f);
+        Body(o);
+        auto* log = o->AddComponent<ContactLog>();
+        Run(2.0f);
+        ASSERT_FALSE(log->hits.empty());
+        for (const Collision& c : log->hits) {
+            EXPECT_EQ(c.gameObject, floor);
+            for (const ContactPoint& p : c.contacts) {
+                EXPECT_EQ(p.thisCollider, lower);
+                EXPECT_NE(p.thisCollider, upper);
+            }
+        }
+    }
+}
+
+// A collider on an object a body carries is where the body took it, for the queries right after
+// the step as for the next step's contacts.
+TEST_F(PhysicsTest, AColliderCarriedByAMovingBodyIsFoundWhereItWasTaken) {
+    GameObject* cart = Box("cart", {0, 0, 0}, {1, 1, 1});
+    Body(cart, false)->SetVelocity({0, 0, 2});
+    GameObject* flag = world.CreateObject("flag", cart);
+    flag->SetLayer(Layer::Monster);
+    flag->transform().SetLocalPosition({0, 2, 0});
+    flag->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    const uint32_t mask = LayerMask::Of(Layer::Monster);
+    for (int i = 0; i < 3; ++i) {
+        Run(0.5f);
+        const float z = flag->transform().position().z;
+        ASSERT_GT(z, 0.9f * (i + 1));
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast({0, 2, 20}, {0, 0, -1}, hit, 50.0f, mask));
+        EXPECT_EQ(hit.gameObject, flag);
+        EXPECT_NEAR(hit.point.z, z + 0.5f, 1e-3f);
+    }
+}
+
 // A lone collider above its object's origin (a monster's raised capsule) is the body itself.
 TEST_F(PhysicsTest, ABodyOnARaisedColliderRestsOnItAndReportsItsObjectsPose) {
     Box("ground", {0, -0.5f, 0}, {20, 1, 20}, Layer::Road);

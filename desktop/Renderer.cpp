@@ -25,9 +25,7 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
         particles_.Draw(world, *camera);
     }
     const AdOverlay ad = CurrentAdOverlay(world);
-    ui_.DrawItems(AdBannerItems(ad), drawableSize);
-    ui_.Draw(world, drawableSize);
-    ui_.DrawItems(AdCoverItems(ad, drawableSize), drawableSize);
+    ui_.Draw(world, drawableSize, AdBannerItems(ad), AdCoverItems(ad, drawableSize));
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(glm::ivec2 size) const {

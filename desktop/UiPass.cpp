@@ -118,27 +118,33 @@ bool UiPass::Init(std::string& error) {
 
 UiPass::UiPass() : ownPictures_(AdOverlayPictures()) {}
 
-void UiPass::Draw(World& world, glm::ivec2 screenSize) {
+void UiPass::Draw(World& world, glm::ivec2 screenSize, const std::vector<ui::UiDrawItem>& under,
+                  const std::vector<ui::UiDrawItem>& over) {
     ++frame_;
     if (!worldPictures_ && world.resources().Exists("Pictures"))
         worldPictures_ = world.resources().Load<ui::PictureBook>("Pictures");
     ui::CollectDrawList(world, items_);
-    DrawItems(items_, screenSize);
+    DrawItems({&under, &items_, &over}, screenSize);
     EvictUnused();
 }
 
-void UiPass::DrawItems(const std::vector<ui::UiDrawItem>& items, glm::ivec2 screenSize) {
-    if (items.empty()) return;
-    // Every picture and text the pass needs goes into the atlas first: a repack moves images,
-    // and no upload then lands between draws that sample the atlas.
+void UiPass::DrawItems(std::initializer_list<const std::vector<ui::UiDrawItem>*> lists,
+                       glm::ivec2 screenSize) {
+    // Every picture and text of the frame goes into the atlas first: a repack moves images,
+    // and an upload to a texture that earlier draws of the frame sample makes the driver
+    // finish those draws first.
     sources_.clear();
-    for (const ui::UiDrawItem& item : items) sources_.push_back(Resolve(item));
+    for (const auto* items : lists)
+        for (const ui::UiDrawItem& item : *items) sources_.push_back(Resolve(item));
     stream_.Clear();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].kind == ui::UiDrawItem::Kind::Image)
-            AddImage(items[i], sources_[i]);
-        else
-            AddText(items[i], sources_[i]);
+    size_t i = 0;
+    for (const auto* items : lists) {
+        for (const ui::UiDrawItem& item : *items) {
+            if (item.kind == ui::UiDrawItem::Kind::Image)
+                AddImage(item, sources_[i++]);
+            else
+                AddText(item, sources_[i++]);
+        }
     }
     if (stream_.draws().empty()) return;
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,9 +36,10 @@ class UiPass {
 
     // Needs a current context. Text is left out (and said once) when no font is found.
     bool Init(std::string& error);
-    void Draw(World& world, glm::ivec2 screenSize);
-    // Draws items made outside the world's UI (the advert overlay) the same way.
-    void DrawItems(const std::vector<ui::UiDrawItem>& items, glm::ivec2 screenSize);
+    // The world's UI between items made outside it (the advert overlay): `under` first, `over`
+    // last, all in one stream.
+    void Draw(World& world, glm::ivec2 screenSize, const std::vector<ui::UiDrawItem>& under = {},
+              const std::vector<ui::UiDrawItem>& over = {});
     // GL draw calls made since the start.
     uint64_t drawCalls() const { return drawCalls_; }
 
@@ -59,6 +61,8 @@ class UiPass {
         glm::ivec2 textSize{0};
     };
 
+    void DrawItems(std::initializer_list<const std::vector<ui::UiDrawItem>*> lists,
+                   glm::ivec2 screenSize);
     Source Resolve(const ui::UiDrawItem& item);
     void AddImage(const ui::UiDrawItem& item, const Source& source);
     void AddText(const ui::UiDrawItem& item, const Source& source);

@@ -23,6 +23,10 @@ struct MixerOptions {
 
 class MixerAudioBackend : public AudioBackend {
   public:
+    // SDL_mixer is loaded with the first backend. A start-up worker loads it ahead; false when
+    // it cannot be loaded (the backends are then silent).
+    static bool LoadLibrary();
+
     explicit MixerAudioBackend(MixerOptions options = {});
     MixerAudioBackend(const MixerAudioBackend&) = delete;
     MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;

@@ -7,6 +7,7 @@
 #include "engine/core/PlayerSettings.h"
 #include "engine/core/SqliteStore.h"
 #include "engine/core/World.h"
+#include "engine/net/WebClient.h"
 #include "engine/run/InputScript.h"
 #include "game/data/ContentDir.h"
 #include "harness/HeadlessSession.h"
@@ -15,6 +16,7 @@
 #include "desktop/DemoScene.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopServices.h"
+#include "desktop/MixerAudioBackend.h"
 #include "desktop/Png.h"
 #include "desktop/Settings.h"
 #endif
@@ -222,6 +224,13 @@ int RunInWindow(GameStart& start, engine::desktop::DesktopOptions options) {
         try {
             const ThreadCLocale cLocale;
             code = start.Check();
+            if (code < 0) {
+                // The libraries the game opens later (sound, web), loaded now, while SDL's video
+                // starts: loading takes a process-wide lock, and done any later it would hold
+                // up the GL driver's loading in the window's creation.
+                engine::desktop::MixerAudioBackend::LoadLibrary();
+                engine::CurlWebClient::LoadLibrary();
+            }
         } catch (...) {
             checked.set_exception(std::current_exception());
             return;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 #include "engine/net/WebLog.h"
 
 namespace engine {
@@ -19,17 +20,49 @@ namespace {
 constexpr long kMaxRedirects = 5;
 constexpr const char* kAllowedProtocols = "http,https";
 
-// curl_global_init is not thread-safe and must run once before any handle exists.
+// libcurl's functions, from the library loaded with the first client: with its TLS and
+// protocol libraries it was the largest part of the program's loading before main.
+// clang-format off
+#define VANTREL_CURL_FUNCTIONS(X)                                                  \
+    X(curl_global_init, global_init) X(curl_version_info, version_info)          \
+    X(curl_easy_init, easy_init) X(curl_easy_cleanup, easy_cleanup)              \
+    X(curl_easy_setopt, easy_setopt) X(curl_easy_getinfo, easy_getinfo)          \
+    X(curl_easy_escape, easy_escape) X(curl_easy_strerror, easy_strerror)        \
+    X(curl_free, free) X(curl_multi_init, multi_init)                            \
+    X(curl_multi_cleanup, multi_cleanup) X(curl_multi_add_handle, multi_add_handle) \
+    X(curl_multi_remove_handle, multi_remove_handle)                             \
+    X(curl_multi_perform, multi_perform) X(curl_multi_info_read, multi_info_read) \
+    X(curl_multi_strerror, multi_strerror)
+// clang-format on
+VANTREL_LIBRARY_API(CurlApi, VANTREL_CURL_FUNCTIONS);
+#undef VANTREL_CURL_FUNCTIONS
+
+// Set once GlobalInit succeeded; every handle comes from it, so whoever holds one may call.
+const CurlApi* g_curl = nullptr;
+const CurlApi& Curl() {
+    return *g_curl;
+}
+
+// Loads libcurl; curl_global_init is not thread-safe and must run once before any handle
+// exists.
 bool GlobalInit() {
     static std::once_flag once;
     static bool ok = false;
     std::call_once(once, [] {
-        ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        static SharedLibrary lib({"libcurl.so.4", "libcurl-gnutls.so.4"});
+        static CurlApi api;
+        if (!lib.ok() || !api.Load(lib)) {
+            log::Error().error("web: libcurl could not be loaded ({}); web requests will fail",
+                               lib.problem());
+            return;
+        }
+        ok = api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         if (!ok) {
             log::Error().error("web: libcurl failed to initialise; web requests will fail");
             return;
         }
-        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+        g_curl = &api;
+        const curl_version_info_data* info = api.version_info(CURLVERSION_NOW);
         if ((info->features & CURL_VERSION_ASYNCHDNS) == 0) {
             log::Error().error(
                 "web: libcurl resolves host names synchronously; a slow lookup stalls the frame");
@@ -66,10 +99,10 @@ bool EncodeForm(CURL* easy, const WebFields& fields, std::string& body) {
         if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
         // A length of 0 would make curl measure the text itself; empty needs no escaping.
         if (text.empty()) return true;
-        char* escaped = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+        char* escaped = Curl().easy_escape(easy, text.data(), static_cast<int>(text.size()));
         if (!escaped) return false;
         body += escaped;
-        curl_free(escaped);
+        Curl().free(escaped);
         return true;
     };
     bool first = true;
@@ -102,7 +135,7 @@ struct CurlWebClient::Impl {
         WebCallback callback;
 
         ~Request() {
-            if (easy) curl_easy_cleanup(easy);
+            if (easy) Curl().easy_cleanup(easy);
         }
     };
 
@@ -145,7 +178,7 @@ void CurlWebClient::Impl::Start(const char* method, const std::string& url, cons
         return;
     }
     auto request = std::make_unique<Request>();
-    request->easy = curl_easy_init();
+    request->easy = Curl().easy_init();
     if (!request->easy) {
         Fail(method, url, std::move(callback), "could not create a libcurl handle");
         return;
@@ -161,37 +194,37 @@ void CurlWebClient::Impl::Start(const char* method, const std::string& url, cons
 
     CURL* easy = request->easy;
     const long timeoutMs = ToMillis(timeoutSec);
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     std::min(timeoutMs, ToMillis(kConnectTimeoutSec)));
+    Curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                       std::min(timeoutMs, ToMillis(kConnectTimeoutSec)));
     // Time-outs must not raise signals in a process with other threads.
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Vantrel/" VANTREL_VERSION);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->responseBody);
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_USERAGENT, "Vantrel/" VANTREL_VERSION);
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText);
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &request->responseBody);
     // An announced length over the cap fails before any of the body is read.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxAnswerBytes));
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+    Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxAnswerBytes));
+    Curl().easy_setopt(easy, CURLOPT_PRIVATE, request.get());
     if (fields) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->requestBody.c_str());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(request->requestBody.size()));
+        Curl().easy_setopt(easy, CURLOPT_POST, 1L);
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, request->requestBody.c_str());
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                           static_cast<curl_off_t>(request->requestBody.size()));
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
 
-    const CURLMcode added = curl_multi_add_handle(multi, easy);
+    const CURLMcode added = Curl().multi_add_handle(multi, easy);
     if (added != CURLM_OK) {
-        Fail(method, url, std::move(request->callback), curl_multi_strerror(added));
+        Fail(method, url, std::move(request->callback), Curl().multi_strerror(added));
         return;
     }
     active.emplace(easy, std::move(request));
@@ -199,26 +232,26 @@ void CurlWebClient::Impl::Start(const char* method, const std::string& url, cons
 
 void CurlWebClient::Impl::CollectFinished(std::vector<Completion>& out) {
     int running = 0;
-    const CURLMcode performed = curl_multi_perform(multi, &running);
+    const CURLMcode performed = Curl().multi_perform(multi, &running);
     if (performed != CURLM_OK) {
-        log::Error().error("web: curl_multi_perform failed: {}", curl_multi_strerror(performed));
+        log::Error().error("web: curl_multi_perform failed: {}", Curl().multi_strerror(performed));
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = Curl().multi_info_read(multi, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         CURL* easy = message->easy_handle;
         const CURLcode code = message->data.result;
         auto found = active.find(easy);
-        curl_multi_remove_handle(multi, easy);
+        Curl().multi_remove_handle(multi, easy);
         if (found == active.end()) continue;
         Request& request = *found->second;
 
         WebResult result;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+        Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
         if (request.responseBody.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
             result.error = TooLongMessage(maxAnswerBytes);
         } else if (code != CURLE_OK) {
-            result.error = request.errorText[0] ? request.errorText : curl_easy_strerror(code);
+            result.error = request.errorText[0] ? request.errorText : Curl().easy_strerror(code);
         } else if (result.status < 200 || result.status > 299) {
             result.error = "HTTP status " + std::to_string(result.status);
             result.body = std::move(request.responseBody.text);
@@ -232,17 +265,21 @@ void CurlWebClient::Impl::CollectFinished(std::vector<Completion>& out) {
     }
 }
 
+bool CurlWebClient::LoadLibrary() {
+    return GlobalInit();
+}
+
 CurlWebClient::CurlWebClient(std::size_t maxAnswerBytes) : impl_(std::make_unique<Impl>()) {
     impl_->maxAnswerBytes = maxAnswerBytes;
-    if (GlobalInit()) impl_->multi = curl_multi_init();
+    if (GlobalInit()) impl_->multi = Curl().multi_init();
     if (!impl_->multi) log::Error().error("web: could not create a libcurl multi handle");
 }
 
 CurlWebClient::~CurlWebClient() {
     *impl_->alive = false;
-    for (auto& [easy, request] : impl_->active) curl_multi_remove_handle(impl_->multi, easy);
+    for (auto& [easy, request] : impl_->active) Curl().multi_remove_handle(impl_->multi, easy);
     impl_->active.clear();
-    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) Curl().multi_cleanup(impl_->multi);
 }
 
 void CurlWebClient::Post(const std::string& url, const WebFields& fields, WebCallback callback,

@@ -14,6 +14,10 @@ class CurlWebClient final : public IWebClient {
   public:
     static constexpr double kConnectTimeoutSec = 5.0;
 
+    // libcurl is loaded with the first client. A start-up worker loads it ahead, off the game
+    // thread; false (and in the error log) when it cannot be loaded or initialised.
+    static bool LoadLibrary();
+
     explicit CurlWebClient(std::size_t maxAnswerBytes = kDefaultMaxAnswerBytes);
     ~CurlWebClient() override;
     CurlWebClient(const CurlWebClient&) = delete;

@@ -1,0 +1,93 @@
+// The UI pass drawn for real into a hidden window (Mesa's software renderer, on SDL's offscreen
+// driver when there is no display): however the items are batched, what is drawn later covers
+// what came before, a clip ends where its mask ends, and colours and fills are the items' own.
+#include "desktop/HiddenWindow.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Widgets.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/vec3.hpp>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace engine::desktop {
+namespace {
+
+TEST(UiPass, DrawsInTheDrawListsOrderWithItsClipsColoursAndFills) {
+    if (!std::getenv("DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    HiddenWindow window;
+    std::string error;
+    if (!window.Open({360, 640}, error)) GTEST_SKIP() << "no window to draw into: " << error;
+
+    World world;
+    GameObject* canvas = ui::CreateCanvas(world, "ui");
+    auto panel = [&](const char* name, GameObject* parent, glm::vec2 size, glm::vec2 at,
+                     glm::vec4 colour) {
+        ui::Image* image = ui::AddWidget<ui::Image>(world, name, parent, size, at);
+        image->SetColor(colour);
+        return image;
+    };
+    panel("red", canvas, {200, 200}, {-100, 300}, {1, 0, 0, 1});
+    panel("blue", canvas, {200, 200}, {0, 300}, {0, 0, 1, 1});  // over red's right half
+    panel("glass", canvas, {100, 100}, {-200, 0}, {0, 1, 0, 0.5f});
+    GameObject* view = ui::CreateWidget(world, "view", canvas, {200, 200}, {0, -250});
+    view->AddComponent<ui::RectMask>();
+    panel("inside", view, {400, 100}, {}, {1, 1, 0, 1});  // its middle half in the view
+    panel("after", canvas, {100, 100}, {-200, -250}, {1, 0, 1, 1});
+    ui::Image* bar = panel("bar", canvas, {300, 50}, {0, -500}, {1, 1, 1, 1});
+    bar->type = ui::Image::Type::Filled;
+    bar->SetFillAmount(0.5f);
+    world.Step(0.02f);
+    const uint64_t drawsBefore = window.uiDrawCalls();
+    window.Draw(world);
+    const std::vector<uint8_t> pixels = window.ReadPixels();
+
+    std::vector<ui::UiDrawItem> items;
+    ui::CollectDrawList(world, items);
+    auto rect = [&](const std::string& name) {
+        for (const ui::UiDrawItem& item : items)
+            if (item.object->name() == name) return item.screenRect;
+        ADD_FAILURE() << "no item " << name;
+        return ui::Rect{};
+    };
+    // A point of a widget's rect given in its own 0..1 space, bottom-left origin.
+    auto at = [&](const std::string& name, float u, float v) {
+        const ui::Rect r = rect(name);
+        return r.min + glm::vec2(u, v) * r.size;
+    };
+    const glm::vec3 background = glm::vec3(0.08f, 0.08f, 0.1f);  // no camera: the renderer's own
+    const struct {
+        const char* what;
+        glm::vec2 point;
+        glm::vec3 colour;
+    } cases[] = {
+        {"red alone", at("red", 0.25f, 0.5f), {1, 0, 0}},
+        {"blue, drawn later, over red", at("red", 0.75f, 0.5f), {0, 0, 1}},
+        {"half-clear green over the background", at("glass", 0.5f, 0.5f),
+         background * 0.5f + glm::vec3(0, 0.5f, 0)},
+        {"inside its mask", at("inside", 0.7f, 0.5f), {1, 1, 0}},
+        {"past its mask", at("inside", 0.95f, 0.5f), background},
+        {"after the mask, unclipped", at("after", 0.5f, 0.5f), {1, 0, 1}},
+        {"the filled half of the bar", at("bar", 0.25f, 0.5f), {1, 1, 1}},
+        {"the empty half of the bar", at("bar", 0.75f, 0.5f), background},
+    };
+    const glm::ivec2 size = window.size();
+    for (const auto& c : cases) {
+        const int x = static_cast<int>(c.point.x), row = size.y - 1 - static_cast<int>(c.point.y);
+        ASSERT_TRUE(x >= 0 && x < size.x && row >= 0 && row < size.y) << c.what;
+        const uint8_t* p = &pixels[(static_cast<size_t>(row) * size.x + x) * 4];
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(p[i], c.colour[i] * 255.0f, 2.0f) << c.what << ", channel " << i;
+    }
+    // Before the mask, inside it, after it: a draw each, however many widgets each holds.
+    EXPECT_EQ(window.uiDrawCalls() - drawsBefore, 3u);
+}
+
+}  // namespace
+}  // namespace engine::desktop

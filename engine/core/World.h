@@ -256,6 +256,11 @@ T& World::AddSystem(Args&&... args) {
 
 template <class T>
 T* World::GetSystem() const {
+    // Asked many times a frame. Two types compare by name text unless their names are the
+    // same string, so a system found by its name's address costs no string compares.
+    const char* name = typeid(T).name();
+    for (const auto& [type, sys] : systems_)
+        if (type.name() == name) return static_cast<T*>(sys.get());
     for (const auto& [type, sys] : systems_)
         if (type == std::type_index(typeid(T))) return static_cast<T*>(sys.get());
     return nullptr;

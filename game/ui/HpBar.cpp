@@ -26,6 +26,10 @@ float HpBar::CurrentShare(const MonsterBase& m) {
 }
 
 void HpBar::Show(bool on) {
+    // Only the bar switches its meshes: three look-ups and three cold components a bar and
+    // frame when nothing changed.
+    if (shown_ == static_cast<int>(on)) return;
+    shown_ = on ? 1 : 0;
     for (engine::MeshRenderer* mesh : {frame.Get(), back.Get(), fill.Get()})
         if (mesh) mesh->SetEnabled(on);
 }

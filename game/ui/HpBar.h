@@ -35,6 +35,7 @@ class HpBar : public engine::Component {
     void Show(bool on);
     float CurrentShare(const MonsterBase& m);
     float shownShare_ = -1.0f;
+    int shown_ = -1;  // the meshes' state as last set: 0 off, 1 on, -1 not set yet
     // The hit points the share was worked out from: converting them to floating point is
     // most of a bar's frame, and they change only when the monster is hit or healed.
     boost::multiprecision::cpp_int seenHp_ = -1;

@@ -31,6 +31,8 @@ void PhysicsWorld::PhysicsStep(float dtSec) {
         tr.SetPosition(ToGlm(t.getOrigin()));
         tr.SetRotation(ToGlm(t.getRotation()));
         im.ReadPose(*e);
+        // Most bodies are their object's only part: no pose to pass on.
+        if (e->proxies.size() < 2) continue;
         const btTransform pose = e->Pose();
         for (auto& p : e->proxies)
             if (p.get() != b) {

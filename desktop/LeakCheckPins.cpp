@@ -23,7 +23,8 @@ void PinDriverLibrariesForLeakCheck() {
     for (const std::string& name : loaded) {
         const bool driver = name.find("_dri.so") != std::string::npos ||
                             name.find("libgallium") != std::string::npos ||
-                            name.find("libGLX_mesa") != std::string::npos;
+                            name.find("libGLX_mesa") != std::string::npos ||
+                            name.find("libEGL_mesa") != std::string::npos;
         // A second reference that is never dropped; RTLD_NOLOAD opens nothing new.
         if (driver) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     }

@@ -19,8 +19,20 @@
 namespace engine::desktop {
 namespace {
 
+// SDL's offscreen driver while there is no display, for this test only: a game the next test
+// starts must still find no display.
+struct OffscreenWithoutDisplay {
+    OffscreenWithoutDisplay() : set(!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        if (set) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    ~OffscreenWithoutDisplay() {
+        if (set) ::unsetenv("SDL_VIDEODRIVER");
+    }
+    bool set;
+};
+
 TEST(UiPass, DrawsInTheDrawListsOrderWithItsClipsColoursAndFills) {
-    if (!std::getenv("DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    OffscreenWithoutDisplay driver;
     HiddenWindow window;
     std::string error;
     if (!window.Open({360, 640}, error)) GTEST_SKIP() << "no window to draw into: " << error;

@@ -188,12 +188,14 @@ void World::Wake(Component& comp) {
     SafeCall(comp, "Awake", [&] { comp.Awake(); });
     if (!ResolveComponent(h)) return;
     startPending_.push_back(&comp);
+    startJoined_ = true;
     if (comp.enabled_ && comp.owner_->activeInHierarchy_) Enable(comp);
 }
 
 void World::Enable(Component& comp) {
     if (comp.enabledCalled_) return;
     comp.enabledCalled_ = true;
+    ++enables_;
     SafeCall(comp, "OnEnable", [&] { comp.OnEnable(); });
 }
 
@@ -591,7 +593,9 @@ void World::DoLoadScene() {
 void World::StartPending() {
     // Components woken by a Start are started in the same pass. Those still inactive (pooled
     // objects) wait in a second list kept between frames, so the pass allocates nothing.
-    if (startPending_.empty()) return;
+    if (startPending_.empty() || (!startJoined_ && startPassAt_ == enables_)) return;
+    startJoined_ = false;
+    startPassAt_ = enables_;
     startWaiting_.clear();
     for (size_t i = 0; i < startPending_.size(); ++i) {
         Component* c = startPending_[i];

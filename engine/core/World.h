@@ -228,6 +228,11 @@ class World {
     std::vector<Component*> updateList_, fixedList_, lateList_;
     std::vector<Component*> startPending_;
     std::vector<Component*> startWaiting_;
+    // A waiting component can start only once it is enabled, or a newly woken one joins the
+    // list: without either since the last pass, the pass would start nothing.
+    uint64_t enables_ = 0;
+    uint64_t startPassAt_ = ~uint64_t{0};  // enables_ when the last pass began
+    bool startJoined_ = false;
     std::vector<Component*> wakePending_;
     int batchDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;

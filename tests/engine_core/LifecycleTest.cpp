@@ -99,6 +99,60 @@ TEST_F(LifecycleTest, InactiveObjectsWakeOnFirstActivationAndSkipUpdates) {
     EXPECT_TRUE(child->activeSelf());
 }
 
+// Switches another component on from its Start.
+struct Enabler : Component {
+    Component* other = nullptr;
+    void Start() override { other->SetEnabled(true); }
+};
+
+// Woken but put away before it started (a pooled object), whichever way it comes back after
+// idle frames, it starts before its first Update.
+TEST_F(LifecycleTest, AComponentPutAwayUnstartedStartsWhenItComesBack) {
+    // The events of one recorder: those of earlier cases go on updating.
+    auto of = [&](const std::string& id) {
+        std::vector<std::string> mine;
+        for (const std::string& e : events)
+            if (e.rfind(id + ".", 0) == 0) mine.push_back(e);
+        return mine;
+    };
+    struct Case {
+        const char* name;
+        bool byParent;  // else by switching the component off and on
+        int idleFrames;
+    };
+    const Case cases[] = {{"now", false, 0}, {"later", false, 5}, {"parent", true, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* parent = world.CreateObject("parent");
+        GameObject* obj = world.CreateObject("obj", parent);
+        auto* r = obj->AddComponent<Recorder>(c.name);
+        if (c.byParent)
+            parent->SetActive(false);
+        else
+            r->SetEnabled(false);
+        for (int i = 0; i < c.idleFrames; ++i) world.Step(0.02f);
+        events.clear();
+        if (c.byParent)
+            parent->SetActive(true);
+        else
+            r->SetEnabled(true);
+        world.Step(0.02f);
+        const std::string id = c.name;
+        EXPECT_EQ(of(id),
+                  (std::vector<std::string>{id + ".OnEnable", id + ".Start", id + ".Update"}));
+    }
+    // Switched on by another's Start, after that pass went by it: started in a later pass.
+    auto* late = world.CreateObject("late")->AddComponent<Recorder>("late");
+    late->SetEnabled(false);
+    world.Step(0.02f);
+    events.clear();
+    world.CreateObject("enabler")->AddComponent<Enabler>()->other = late;
+    world.Step(0.02f);
+    world.Step(0.02f);
+    EXPECT_EQ(of("late"), (std::vector<std::string>{"late.OnEnable", "late.Start", "late.Update",
+                                                    "late.Update"}));
+}
+
 TEST_F(LifecycleTest, DisabledComponentGetsNoUpdate) {
     auto* r = world.CreateObject("a")->AddComponent<Recorder>("a");
     world.Step(0.02f);

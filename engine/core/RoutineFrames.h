@@ -2,8 +2,8 @@
 // Where routine coroutine frames live. A routine starts for nearly every shot and hit, so a
 // frame that ends goes back to a free list of its size and the next routine of that size
 // takes it: a warm game starts and ends routines without touching the heap. One set of lists
-// per thread; blocks are kept for reuse, so the memory held is that of the most routines
-// alive at once.
+// per thread; frames are made in chunks and kept for reuse, so the memory held is that of
+// the most routines alive at once and up to half as much again.
 #include <cstddef>
 
 // Under AddressSanitizer every frame goes to the heap, so a frame used after its end is still

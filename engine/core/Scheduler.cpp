@@ -14,6 +14,8 @@ namespace {
 
 // Room reserved in each call slot's name: a slot serves calls of any name in turn.
 constexpr size_t kNameRoom = 40;
+// Pending calls a component usually has at once.
+constexpr size_t kUsualCalls = 4;
 
 template <class T>
 void PushHeap(std::vector<T>& heap, const T& item) {
@@ -48,15 +50,9 @@ Scheduler::~Scheduler() {
 void Scheduler::Invoke(Component& owner, std::string_view name, float delaySec, float intervalSec,
                        std::function<void()> fn) {
     if (!fn) return;
-    uint32_t slot;
-    if (!freeCalls_.empty()) {
-        slot = freeCalls_.back();
-        freeCalls_.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(calls_.size());
-        // Room for any usual name, whichever call takes the slot later.
-        calls_.emplace_back().name.reserve(kNameRoom);
-    }
+    if (freeCalls_.empty()) GrowCalls();
+    const uint32_t slot = freeCalls_.back();
+    freeCalls_.pop_back();
     Call& c = calls_[slot];
     c.id = nextCallId_++;
     c.owner = owner.handle();
@@ -66,11 +62,73 @@ void Scheduler::Invoke(Component& owner, std::string_view name, float delaySec, 
     c.scheduledFrame = time_.frameCount;
     c.fn = std::move(fn);
     ++liveCalls_;
-    OwnerCalls& mine = callsByOwner_[owner.handle().serial];
+    OwnerCalls& mine = CallsFor(owner.handle());
     mine.ids.push_back({c.id, slot});
     ++mine.live;
     PushHeap(queue_, Due{c.due, c.id, slot});
-    if (mine.ids.size() > 2 * mine.live + 16) Compact(owner.handle().serial);
+    if (mine.ids.size() > 2 * mine.live + 16) Compact(owner.handle());
+}
+
+void Scheduler::GrowCalls() {
+    // Half as many again, each with room for any usual name: growing is rare once warm, and
+    // a new busiest moment a little busier than the last finds its slots ready.
+    const size_t from = calls_.size();
+    const size_t to = from + std::max<size_t>(16, from / 2);
+    calls_.reserve(to);
+    while (calls_.size() < to) calls_.emplace_back().name.reserve(kNameRoom);
+    freeCalls_.reserve(to);
+    for (size_t i = to; i > from; --i) freeCalls_.push_back(static_cast<uint32_t>(i - 1));
+    queue_.reserve(to);
+    later_.reserve(to);
+}
+
+void Scheduler::SlotsMade(size_t objects, size_t components) {
+    if (routinesByObject_.size() < objects)
+        routinesByObject_.resize(std::max(objects, routinesByObject_.size() * 2));
+    if (callsByOwner_.size() < components) {
+        const size_t from = callsByOwner_.size();
+        callsByOwner_.resize(std::max(components, from * 2));
+        // Room for a usual component's pending calls, so a pooled member's first call, long
+        // after its pool grew, allocates nothing.
+        for (size_t i = from; i < callsByOwner_.size(); ++i)
+            callsByOwner_[i].ids.reserve(kUsualCalls);
+    }
+}
+
+Scheduler::OwnerCalls* Scheduler::CallsOf(Handle owner) {
+    if (owner.index >= callsByOwner_.size()) return nullptr;
+    OwnerCalls& o = callsByOwner_[owner.index];
+    return o.serial == owner.serial ? &o : nullptr;
+}
+
+const Scheduler::OwnerCalls* Scheduler::CallsOf(Handle owner) const {
+    return const_cast<Scheduler*>(this)->CallsOf(owner);
+}
+
+Scheduler::OwnerCalls& Scheduler::CallsFor(Handle owner) {
+    if (owner.index >= callsByOwner_.size())
+        callsByOwner_.resize(std::max<size_t>(owner.index + 1, callsByOwner_.size() * 2));
+    OwnerCalls& o = callsByOwner_[owner.index];
+    if (o.serial != owner.serial) {  // the slot's last component is gone with its calls
+        o.serial = owner.serial;
+        o.ids.clear();
+        o.live = 0;
+    }
+    return o;
+}
+
+Scheduler::ObjectRoutines* Scheduler::RoutinesOf(Handle object) {
+    if (object.index >= routinesByObject_.size()) return nullptr;
+    ObjectRoutines& o = routinesByObject_[object.index];
+    return o.serial == object.serial ? &o : nullptr;
+}
+
+Scheduler::ObjectRoutines& Scheduler::RoutinesFor(Handle object) {
+    if (object.index >= routinesByObject_.size())
+        routinesByObject_.resize(std::max<size_t>(object.index + 1, routinesByObject_.size() * 2));
+    ObjectRoutines& o = routinesByObject_[object.index];
+    if (o.serial != object.serial) o = ObjectRoutines{object.serial};
+    return o;
 }
 
 void Scheduler::FreeCall(uint32_t slot) {
@@ -81,51 +139,51 @@ void Scheduler::FreeCall(uint32_t slot) {
     --liveCalls_;
 }
 
-Scheduler::OwnerCalls* Scheduler::Compact(uint64_t ownerSerial) {
-    auto it = callsByOwner_.find(ownerSerial);
-    if (it == callsByOwner_.end()) return nullptr;
-    auto& ids = it->second.ids;
+Scheduler::OwnerCalls* Scheduler::Compact(Handle owner) {
+    OwnerCalls* mine = CallsOf(owner);
+    if (!mine) return nullptr;
+    auto& ids = mine->ids;
     ids.erase(
         std::remove_if(ids.begin(), ids.end(), [&](const CallRef& r) { return !CallLive(r); }),
         ids.end());
-    it->second.live = ids.size();
-    return &it->second;
+    mine->live = ids.size();
+    return mine;
 }
 
-void Scheduler::ForgetOwnerCall(uint64_t ownerSerial) {
-    auto it = callsByOwner_.find(ownerSerial);
-    if (it == callsByOwner_.end()) return;
-    if (it->second.live > 0) --it->second.live;
-    if (it->second.live == 0) it->second.ids.clear();
+void Scheduler::ForgetOwnerCall(Handle owner) {
+    OwnerCalls* mine = CallsOf(owner);
+    if (!mine) return;
+    if (mine->live > 0) --mine->live;
+    if (mine->live == 0) mine->ids.clear();
 }
 
 void Scheduler::CancelInvoke(const Component& owner, std::string_view name) {
-    OwnerCalls* mine = Compact(owner.handle().serial);
+    OwnerCalls* mine = Compact(owner.handle());
     if (!mine) return;
     for (const CallRef& r : mine->ids)
         if (CallLive(r) && calls_[r.slot].name == name) FreeCall(r.slot);
-    Compact(owner.handle().serial);
+    Compact(owner.handle());
 }
 
 void Scheduler::CancelAllInvokes(const Component& owner) {
-    auto it = callsByOwner_.find(owner.handle().serial);
-    if (it == callsByOwner_.end()) return;
-    for (const CallRef& r : it->second.ids)
+    OwnerCalls* mine = CallsOf(owner.handle());
+    if (!mine) return;
+    for (const CallRef& r : mine->ids)
         if (CallLive(r)) FreeCall(r.slot);
-    it->second.ids.clear();
-    it->second.live = 0;
+    mine->ids.clear();
+    mine->live = 0;
 }
 
 void Scheduler::ComponentGone(const Component& owner) {
     CancelAllInvokes(owner);
-    callsByOwner_.erase(owner.handle().serial);
+    if (OwnerCalls* mine = CallsOf(owner.handle())) mine->serial = 0;
     StopRoutinesOf(owner);
 }
 
 bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {
-    auto it = callsByOwner_.find(owner.handle().serial);
-    if (it == callsByOwner_.end()) return false;
-    for (const CallRef& r : it->second.ids)
+    const OwnerCalls* mine = CallsOf(owner.handle());
+    if (!mine) return false;
+    for (const CallRef& r : mine->ids)
         if (CallLive(r) && calls_[r.slot].name == name) return true;
     return false;
 }
@@ -159,6 +217,12 @@ uint64_t Scheduler::StartRoutine(Component& owner, Routine routine) {
         }
         slot = static_cast<uint32_t>(routines_.size());
         routines_.emplace_back();
+        // The lists of waiting routines grow with the slots, not on a busy frame later.
+        const size_t room = routines_.capacity();
+        freeRoutines_.reserve(room);
+        everyFrame_.reserve(room);
+        due_.reserve(room);
+        scaledWakes_.reserve(room);
     }
     RoutineEntry& e = routines_[slot];
     e = RoutineEntry{};
@@ -167,7 +231,7 @@ uint64_t Scheduler::StartRoutine(Component& owner, Routine routine) {
     e.object = owner.gameObject().handle();
     e.frame = frame;
     ++liveRoutines_;
-    ObjectRoutines& mine = routinesByObject_[e.object.serial];
+    ObjectRoutines& mine = RoutinesFor(e.object);
     e.prevOfObject = mine.last;
     if (mine.last != kNoSlot)
         routines_[mine.last].nextOfObject = slot;
@@ -181,9 +245,8 @@ uint64_t Scheduler::StartRoutine(Component& owner, Routine routine) {
 
 void Scheduler::Forget(RoutineEntry& e) {
     const uint32_t slot = static_cast<uint32_t>(&e - routines_.data());
-    auto of = routinesByObject_.find(e.object.serial);
-    if (of != routinesByObject_.end()) {
-        ObjectRoutines& list = of->second;
+    if (ObjectRoutines* of = RoutinesOf(e.object)) {
+        ObjectRoutines& list = *of;
         if (e.prevOfObject != kNoSlot)
             routines_[e.prevOfObject].nextOfObject = e.nextOfObject;
         else
@@ -194,7 +257,7 @@ void Scheduler::Forget(RoutineEntry& e) {
             list.last = e.prevOfObject;
         if (list.first == kNoSlot) {
             const GameObject* obj = detail::ResolveObject(e.object);
-            if (!obj || obj->destroyRequested()) routinesByObject_.erase(of);
+            if (!obj || obj->destroyRequested()) list.serial = 0;
         }
     }
     e.id = 0;
@@ -221,21 +284,20 @@ void Scheduler::StopRoutine(uint64_t id) {
 }
 
 void Scheduler::KillAll(const GameObject& obj, const Handle* owner) {
-    auto of = routinesByObject_.find(obj.handle().serial);
-    if (of == routinesByObject_.end()) return;
+    ObjectRoutines* of = RoutinesOf(obj.handle());
+    if (!of) return;
     // Killing edits the list, and a destroyed frame may stop others on the way (that nested
     // stop finds the buffer taken and uses its own).
     std::vector<uint64_t> ids = std::move(stopping_);
     ids.clear();
-    for (uint32_t s = of->second.first; s != kNoSlot; s = routines_[s].nextOfObject)
+    for (uint32_t s = of->first; s != kNoSlot; s = routines_[s].nextOfObject)
         if (!owner || routines_[s].owner == *owner) ids.push_back(routines_[s].id);
     for (uint64_t id : ids) Kill(id);
     ids.clear();
     stopping_ = std::move(ids);
     if (obj.destroyRequested()) {
-        of = routinesByObject_.find(obj.handle().serial);
-        if (of != routinesByObject_.end() && of->second.first == kNoSlot)
-            routinesByObject_.erase(of);
+        of = RoutinesOf(obj.handle());  // the kills may have moved the books
+        if (of && of->first == kNoSlot) of->serial = 0;
     }
 }
 
@@ -317,14 +379,14 @@ void Scheduler::Tick() {
         }
         Component* comp = detail::ResolveComponent(c.owner);
         if (!comp) {
-            ForgetOwnerCall(c.owner.serial);
+            ForgetOwnerCall(c.owner);
             FreeCall(d.slot);
             continue;
         }
         runningName_ = c.name;  // kept apart: the call may reuse its slot
         if (c.interval < 0.0) {
             std::function<void()> fn = std::move(c.fn);
-            ForgetOwnerCall(c.owner.serial);
+            ForgetOwnerCall(c.owner);
             FreeCall(d.slot);
             comp->world().SafeCall(*comp, runningName_.c_str(), fn);
         } else {

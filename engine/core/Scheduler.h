@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -40,6 +39,10 @@ class Scheduler {
     // Runs due calls and resumes due routines; once per frame.
     void Tick();
 
+    // The world holds slots for this many objects and components: the books kept by slot
+    // grow with them, not at a pooled member's first call.
+    void SlotsMade(size_t objects, size_t components);
+
   private:
     // Calls and routines sit in slots that are reused, so a warm world schedules without
     // allocating; an id names one use of a slot and is never given out twice.
@@ -68,6 +71,7 @@ class Scheduler {
     // so finishing a call stays O(1) however many the owner has pending. An owner's entry
     // stays until the component goes, so a pooled component's next call allocates nothing.
     struct OwnerCalls {
+        uint64_t serial = 0;  // of the component whose slot this is; 0: none
         std::vector<CallRef> ids;
         size_t live = 0;
     };
@@ -92,6 +96,7 @@ class Scheduler {
         uint32_t nextOfObject = kNoSlot;
     };
     struct ObjectRoutines {
+        uint64_t serial = 0;  // of the object whose slot this is; 0: none
         uint32_t first = kNoSlot;
         uint32_t last = kNoSlot;
     };
@@ -105,8 +110,15 @@ class Scheduler {
         return r.slot < calls_.size() && calls_[r.slot].id == r.id;
     }
     void FreeCall(uint32_t slot);
-    void ForgetOwnerCall(uint64_t ownerSerial);
-    OwnerCalls* Compact(uint64_t ownerSerial);
+    void GrowCalls();
+    void ForgetOwnerCall(Handle owner);
+    OwnerCalls* Compact(Handle owner);
+    // The books of a component or object, by its world slot; null when it has none.
+    OwnerCalls* CallsOf(Handle owner);
+    const OwnerCalls* CallsOf(Handle owner) const;
+    OwnerCalls& CallsFor(Handle owner);
+    ObjectRoutines* RoutinesOf(Handle object);
+    ObjectRoutines& RoutinesFor(Handle object);
 
     RoutineEntry* Find(uint64_t id);
     bool Resume(uint64_t id);  // false when the routine finished or stopped
@@ -121,7 +133,9 @@ class Scheduler {
     std::vector<uint32_t> freeCalls_;
     size_t liveCalls_ = 0;
     std::vector<Due> queue_;  // a min-heap on (due, id)
-    std::unordered_map<uint64_t, OwnerCalls> callsByOwner_;
+    // By the owner's slot in the world: a pooled component's next call allocates nothing,
+    // and neither does a new component's once its slot served another.
+    std::vector<OwnerCalls> callsByOwner_;
 
     uint64_t nextRoutine_ = 1;
     std::vector<RoutineEntry> routines_;
@@ -132,10 +146,9 @@ class Scheduler {
     std::vector<uint64_t> everyFrame_;
     std::vector<Wake> scaledWakes_;
     std::vector<Wake> unscaledWakes_;
-    // Routines per object serial: pooled objects stop theirs at every return to the pool,
-    // and that must not scan every routine of the world. An entry stays while its object
-    // lives, so a pooled object's next routine allocates nothing.
-    std::unordered_map<uint64_t, ObjectRoutines> routinesByObject_;
+    // Routines per object, by its slot in the world: pooled objects stop theirs at every
+    // return to the pool, and that must not scan every routine of the world.
+    std::vector<ObjectRoutines> routinesByObject_;
     std::string runningName_;  // of the call being made
     // Reused every frame and every stop, so neither allocates once warm.
     std::vector<Due> later_;

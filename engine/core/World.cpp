@@ -105,6 +105,7 @@ GameObject* World::NewObject(std::string name, GameObject* parent) {
     } else {
         index = static_cast<uint32_t>(objects_.size());
         objects_.emplace_back();
+        if (scheduler_) scheduler_->SlotsMade(objects_.size(), components_.size());
     }
     ObjectSlot& slot = objects_[index];
     slot.obj.reset(new GameObject(*this, std::move(name)));
@@ -153,6 +154,7 @@ void World::AttachComponent(GameObject& obj, Component* comp, const ComponentTyp
     } else {
         index = static_cast<uint32_t>(components_.size());
         components_.emplace_back();
+        if (scheduler_) scheduler_->SlotsMade(objects_.size(), components_.size());
     }
     components_[index] = ComponentSlot{comp, nextSerial_++};
     comp->handle_ = Handle{index, id_, components_[index].serial};

@@ -61,6 +61,7 @@ class TrailRenderer : public Component,
     }
 
     void LateUpdate() override;
+    void OnEnable() override;
     void OnDisable() override { Clear(); }
 };
 

@@ -12,6 +12,8 @@
 namespace engine {
 
 namespace {
+constexpr size_t kRoomAtOnce = 256;
+
 bool Alive(const GameObject* o) {
     return o && o->activeInHierarchy() && !o->destroyRequested();
 }
@@ -21,7 +23,20 @@ ParticleSystem::~ParticleSystem() {
     Unregister();
 }
 
+void ParticleSystem::Reserve(size_t atLeast) {
+    const size_t room = std::max(
+        atLeast, std::min(static_cast<size_t>(std::max(main.maxParticles, 0)), kRoomAtOnce));
+    particles_.reserve(room);
+    hits_.reserve(room);
+    touched_.reserve(room);
+}
+
 void ParticleSystem::OnEnable() {
+    // Room for the most the system may hold (up to kRoomAtOnce) when it wakes, and for its
+    // hits' receivers, so neither its first burst nor a new busiest moment grows the lists
+    // mid-game.
+    Reserve(0);
+    receivers_.reserve(std::max<size_t>(16, gameObject().components().size()));
     if (auto* pw = world().GetSystem<ParticleWorld>()) {
         pw->Add(this);
         registered_ = true;
@@ -72,6 +87,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
+    if (particles_.size() == particles_.capacity()) Reserve(particles_.size() * 2);
     Random& rnd = world().random();
     const Transform& t = transform();
     const float cosMax = std::cos(glm::radians(std::clamp(shape.angle, 0.0f, 180.0f)));

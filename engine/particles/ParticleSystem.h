@@ -133,6 +133,8 @@ class ParticleSystem : public Component,
 
   private:
     void EmitOne();
+    // Room in the lists for at least atLeast particles and the most the system may hold.
+    void Reserve(size_t atLeast);
     void Unregister();
     friend class ParticleWorld;  // reads registered_
 };

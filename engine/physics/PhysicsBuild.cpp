@@ -10,6 +10,8 @@ namespace {
 // Bodies up to this half thickness sweep their motion (continuous collision).
 constexpr float kSweptHalfExtent = 0.3f;
 constexpr size_t kSpareBuilds = 4;
+// A body without solid colliders is a speck that touches nothing.
+constexpr float kGhostRadius = 0.01f;
 
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, glm::vec3 scale) {
     const glm::vec3 s = glm::abs(scale);
@@ -67,7 +69,8 @@ ShapeKey KeyOf(const Collider& c) {
 std::unique_ptr<Proxy> ProxyFor(Entry& e, bool isBody, const std::vector<ShapeKey>& keys) {
     for (auto it = e.spare.begin(); it != e.spare.end(); ++it) {
         const Proxy& p = **it;
-        if (p.isBody == isBody && p.builtScale == e.scale && p.keys == keys) {
+        // A ghost's speck of a shape is the same at any scale.
+        if (p.isBody == isBody && p.keys == keys && (keys.empty() || p.builtScale == e.scale)) {
             std::unique_ptr<Proxy> taken = std::move(*it);
             e.spare.erase(it);
             return taken;
@@ -77,6 +80,18 @@ std::unique_ptr<Proxy> ProxyFor(Entry& e, bool isBody, const std::vector<ShapeKe
     p->isBody = isBody;
     p->builtScale = e.scale;
     p->keys = keys;
+    return p;
+}
+
+// A body's ghost, made with the body: a monster's collider goes off at its death while the
+// body sinks on, and the first death of a pooled monster then finds it ready.
+std::unique_ptr<Proxy> GhostOf(const Entry& e) {
+    auto p = std::make_unique<Proxy>();
+    p->isBody = true;
+    p->builtScale = e.scale;
+    p->shape = std::make_unique<btSphereShape>(kGhostRadius);
+    p->co = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, p->shape.get()));
     return p;
 }
 
@@ -176,9 +191,12 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
         }
         return;
     }
-    if (it == im.entries.end()) {
+    const bool firstBuild = it == im.entries.end();
+    if (firstBuild) {
         it = im.entries.emplace(obj.handle().serial, std::make_unique<Entry>()).first;
         im.listDirty = true;
+        // A rebuild parks the current proxies with the spares before it picks.
+        it->second->spare.reserve(kSpareBuilds + 4);
     }
     Entry& e = *it->second;
     e.obj = &obj;
@@ -213,7 +231,7 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
         p->local = btTransform::getIdentity();
         if (!p->shape) {
             if (p->ghost) {
-                p->shape = std::make_unique<btSphereShape>(0.01f);
+                p->shape = std::make_unique<btSphereShape>(kGhostRadius);
             } else if (p->colliders.size() == 1) {
                 // A lone collider is the body's own shape, offset by its centre: a compound
                 // costs a child algorithm and its allocations on every pair it touches, and
@@ -284,6 +302,7 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
         rb->body_ = body;
         rb->entry_ = &e;
         e.body = p.get();
+        if (firstBuild && !p->ghost) e.spare.push_back(GhostOf(e));
         e.proxies.push_back(std::move(p));
         rb->ApplyDamping();
     }

@@ -29,24 +29,33 @@ TweenSystem* TweenSystem::Current() {
 
 TweenData& TweenSystem::Create(int kind, float duration) {
     const uint64_t id = NextId();
-    TweenData* d = nullptr;
-    if (!freeNodes_.empty()) {
-        Node node = std::move(freeNodes_.back());
-        freeNodes_.pop_back();
-        node.key() = id;
-        d = node.mapped().get();
-        all_.insert(std::move(node));
-    } else {
-        auto fresh = std::make_unique<TweenData>();
-        d = fresh.get();
-        all_.emplace(id, std::move(fresh));
-    }
+    if (freeNodes_.empty()) GrowFree();
+    Node node = std::move(freeNodes_.back());
+    freeNodes_.pop_back();
+    node.key() = id;
+    TweenData* d = node.mapped().get();
+    all_.insert(std::move(node));
     d->id = id;
     d->kind = kind;
     d->duration = std::max(0.0f, duration);
     d->ease = kind == kSequence ? Ease::Linear : defaultEase_;
     roots_.push_back(d);
     return *d;
+}
+
+void TweenSystem::GrowFree() {
+    // Half as many again as there are (eight at first), so a moment a little busier than the
+    // busiest yet finds its tweens ready.
+    const size_t n = std::max<size_t>(8, all_.size() / 2);
+    all_.reserve(all_.size() + freeNodes_.size() + n);
+    freeNodes_.reserve(freeNodes_.size() + n);
+    const size_t most = all_.size() + freeNodes_.size() + n;
+    roots_.reserve(most);
+    gone_.reserve(most);
+    for (size_t i = 0; i < n; ++i) {
+        auto made = all_.emplace(0, std::make_unique<TweenData>()).first;
+        freeNodes_.push_back(all_.extract(made));
+    }
 }
 
 TweenData* TweenSystem::Find(uint64_t id) const {

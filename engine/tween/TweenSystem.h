@@ -45,6 +45,7 @@ class TweenSystem : public WorldSystem {
     void Advance(TweenData& d, double dt);
     void Compact();
     void Erase(TweenData& d);
+    void GrowFree();
     std::vector<TweenData*> TakeWalk();
     void GiveWalk(std::vector<TweenData*> roots);
 

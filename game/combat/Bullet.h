@@ -40,6 +40,9 @@ struct BulletSettings {
 // Bullet's run-time bookkeeping, shared with the kinds derived from it; a copy starts from these
 // values.
 struct BulletSharedState {
+    // Room for a crowded road's monsters, made with the shot.
+    static constexpr std::size_t kHitRoom = 128;
+    BulletSharedState() { overlaps.reserve(kHitRoom); }
     // The monsters a splash found; kept so a pooled shot's splashes allocate nothing.
     std::vector<engine::Collider*> overlaps;
 };

@@ -26,6 +26,7 @@ struct LaserBulletState {
 
 // LaserBullet's own run-time bookkeeping; a copy starts from these values.
 struct LaserBulletOwnState {
+    LaserBulletOwnState() { hits.reserve(BulletSharedState::kHitRoom); }
     std::vector<engine::RaycastHit> hits;  // kept between shots
 };
 

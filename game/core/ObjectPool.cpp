@@ -19,23 +19,26 @@ SubPool::SubPool(engine::ObjectRef pref, std::string name)
 engine::GameObject* SubPool::Spawn() {
     engine::GameObject* chosen = nullptr;
     std::size_t index = 0;
+    std::size_t free = 0;
     // Members destroyed by other code stay listed; they are skipped here.
     for (std::size_t i = 0; i < subPool.size(); ++i) {
         engine::GameObject* obj = subPool[i].Get();
         if (obj && !obj->destroyRequested() && !obj->activeSelf()) {
             chosen = obj;
             index = i;
+            ++free;
         }
     }
-    if (!chosen) {
+    const bool dry = !chosen;
+    if (dry) {
         const engine::GameObject* pref = m_Pref.Get();
         if (!pref)
             throw std::runtime_error("ObjectPool: no template for '" + name_ +
                                      "' (nothing loads under that name)");
-        chosen = pref->world().Instantiate(*pref, cache, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        subPool.emplace_back(chosen);
-        uses_.push_back(0);
+        chosen = AddMember(*pref);
         index = subPool.size() - 1;
+    } else {
+        --free;
     }
     // Before the member hears of its spawn, so a lease it takes then is of this use.
     ++uses_[index];
@@ -47,7 +50,31 @@ engine::GameObject* SubPool::Spawn() {
         body->SetAngularVelocity(glm::vec3(0.0f));
     }
     if (IReusable* reusable = chosen->GetComponent<IReusable>()) reusable->Spawn();
+    Grow(dry, free);
     return chosen;
+}
+
+void SubPool::Grow(bool dry, std::size_t free) {
+    // A pool that ran dry, or a big one left with less than a quarter free, doubles: spare
+    // members, woken and put away at once, so a busier moment than any yet finds them ready
+    // instead of building objects mid-fight. The member asked for came first, as it did.
+    const std::size_t n = subPool.size();
+    std::size_t spares = 0;
+    if (dry)
+        spares = n >= 2 ? n - 2 : 0;  // n counts the member just made
+    else if (n >= kRoomyFrom && free * 4 < n)
+        spares = n;
+    const engine::GameObject* pref = m_Pref.Get();
+    if (!pref) return;
+    for (std::size_t i = 0; i < spares; ++i) AddMember(*pref)->SetActive(false);
+}
+
+engine::GameObject* SubPool::AddMember(const engine::GameObject& pref) {
+    engine::GameObject* obj =
+        pref.world().Instantiate(pref, cache, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    subPool.emplace_back(obj);
+    uses_.push_back(0);
+    return obj;
 }
 
 void SubPool::UnSpawn(engine::GameObject* obj) {

@@ -1,6 +1,7 @@
 #pragma once
-// What the combat suites' fixtures share: a weapon with its muzzle, and a pooled test
-// monster ("Monster/T") on the live list, walking, at a point with given hit points.
+// What the combat suites' fixtures share: a weapon with its muzzle, a pooled test monster
+// ("Monster/T") on the live list, walking, at a point with given hit points, and a pool's
+// spawn count.
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/combat/FireSystem.h"
@@ -25,6 +26,13 @@ inline MonsterBase* SpawnTestMonster(MonsterManager& manager, glm::vec3 at, cons
     m->state = MonsterState::Move;
     m->CancelInvoke();  // no wake-up delay: it walks at once
     return m;
+}
+
+// How many times the sub-pool handed a member out (it holds spare members besides).
+inline uint64_t SpawnsOf(const SubPool& pool) {
+    uint64_t n = 0;
+    for (const engine::ObjectRef& m : pool.Members()) n += pool.UseOf(m.Get());
+    return n;
 }
 
 }  // namespace vantrel::testing

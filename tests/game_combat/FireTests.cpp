@@ -159,7 +159,7 @@ TEST_F(Combat, OneSwarmShotLaunchesSixMissilesOverHalfASecond) {
     for (int f = 0; f < 25; ++f) world.Step(0.02f);  // 0.5 s
     pool = ObjectPool::Instance().FindSubPool("missile");
     ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(pool->Members().size(), 6u);
+    EXPECT_EQ(testing::SpawnsOf(*pool), 6u);
 }
 
 TEST_F(Combat, LaserHitsAColumnOncePerShotAndFades) {

@@ -114,10 +114,10 @@ class ParticleShots : public ::testing::Test {
     int Played(const std::string& clip) {
         return engine::AudioSystem::Of(world).recorder()->CountOf(clip);
     }
-    size_t Members(const char* templatePath) {
+    uint64_t Spawns(const char* templatePath) {
         const engine::GameObject* t = world.resources().LoadTemplate(templatePath);
         const SubPool* p = t ? ObjectPool::Instance().FindSubPool(t->name()) : nullptr;
-        return p ? p->Members().size() : 0u;
+        return p ? testing::SpawnsOf(*p) : 0u;
     }
 
     engine::World world;
@@ -137,8 +137,8 @@ TEST_F(ParticleShots, ThreeParticlesTouchingAMonsterInOneStepDealThreeHitsAndPla
     EXPECT_EQ(Played("pew"), 1);
     for (int f = 0; f < 30; ++f) world.Step(0.02f);
     EXPECT_EQ(m->Hp(), 100 - 3 * 7);
-    EXPECT_EQ(Members("bullet/spark"), 3u);  // effect 0, one per particle, at one spot
-    EXPECT_EQ(Members("bullet/dust"), 0u);
+    EXPECT_EQ(Spawns("bullet/spark"), 3u);  // effect 0, one per particle, at one spot
+    EXPECT_EQ(Spawns("bullet/dust"), 0u);
 }
 
 TEST_F(ParticleShots, AnExplosionOnTheRoadHitsEveryMonsterAroundItAndThrowsOnlyTheDead) {

@@ -42,22 +42,40 @@ class Pool : public ::testing::Test {
     ObjectPool& pool = ObjectPool::Instance();
 };
 
-TEST_F(Pool, HandsOutTheLatestFreeMemberAndGrowsOnDemand) {
+TEST_F(Pool, HandsOutTheLatestFreeMemberAndDoublesWhenDry) {
+    auto members = [&] { return pool.FindSubPool("Monster/Zombie")->Members(); };
     GameObject* first = pool.Spawn("Monster/Zombie");
     GameObject* second = pool.Spawn("Monster/Zombie");
-    GameObject* third = pool.Spawn("Monster/Zombie");
     EXPECT_NE(first, second);
     EXPECT_EQ(first->transform().position(), glm::vec3(10000.0f));
-    EXPECT_EQ(pool.FindSubPool("Monster/Zombie")->Members().size(), 3u);
+    EXPECT_EQ(members().size(), 2u);
+
+    // Dry at two: the third comes with a spare, put away and told of no spawn yet.
+    GameObject* third = pool.Spawn("Monster/Zombie");
+    ASSERT_EQ(members().size(), 4u);
+    GameObject* spare = members()[3].Get();
+    EXPECT_EQ(members()[2].Get(), third);
+    EXPECT_FALSE(spare->activeSelf());
+    EXPECT_EQ(CounterOf(spare).spawns, 0);
+    EXPECT_EQ(spare->transform().position(), glm::vec3(10000.0f));
 
     EXPECT_TRUE(pool.UnSpawn(first));
     EXPECT_TRUE(pool.UnSpawn(third));
     EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(pool.Spawn("Monster/Zombie"), spare);
+    EXPECT_EQ(CounterOf(spare).spawns, 1);
+    EXPECT_TRUE(CounterOf(spare).activeAtSpawn);
     EXPECT_EQ(pool.Spawn("Monster/Zombie"), third);
     EXPECT_EQ(pool.Spawn("Monster/Zombie"), first);
-    GameObject* fourth = pool.Spawn("Monster/Zombie");
-    EXPECT_NE(fourth, second);
-    EXPECT_EQ(pool.FindSubPool("Monster/Zombie")->Members().size(), 4u);
+    // Dry at four, it doubles.
+    GameObject* fifth = pool.Spawn("Monster/Zombie");
+    EXPECT_NE(fifth, second);
+    EXPECT_EQ(members().size(), 8u);
+    pool.Spawn("Monster/Zombie");  // six of eight in use: a quarter still free
+    EXPECT_EQ(members().size(), 8u);
+    // Seven of eight leaves less than a quarter free: it doubles before running dry.
+    pool.Spawn("Monster/Zombie");
+    EXPECT_EQ(members().size(), 16u);
 }
 
 TEST_F(Pool, TellsTheFirstReusableComponentAroundActivation) {

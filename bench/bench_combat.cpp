@@ -1,6 +1,7 @@
 // Combat frame cost with a full road, and a whole level at maximum speed. Allocations are
 // counted by wrapping malloc for this binary (operator new is already replaced by another
-// bench file, and every operator new ends in malloc).
+// bench file, and every operator new ends in malloc). To find one, break in gdb on
+// AllocatedWhileCounted: it is called for each allocation of the timed frames.
 #include "content/board/BoardContent.h"
 #include "content/combat/RoadContent.h"
 #include "engine/core/GameObject.h"
@@ -26,10 +27,16 @@ extern "C" void* __libc_malloc(std::size_t size);
 
 namespace {
 std::atomic<uint64_t> g_mallocs{0};
+std::atomic<bool> g_counted{false};  // the timed frames of a combat benchmark are running
 }  // namespace
+
+extern "C" [[gnu::noinline]] void AllocatedWhileCounted(std::size_t size) {
+    asm volatile("" : : "r"(size));
+}
 
 extern "C" void* malloc(std::size_t size) {
     g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    if (g_counted.load(std::memory_order_relaxed)) AllocatedWhileCounted(size);
     return __libc_malloc(size);
 }
 
@@ -38,6 +45,13 @@ namespace {
 using namespace vantrel;
 
 constexpr float kFrame = 1.0f / 45.0f;
+// A minute of play before the timed frames: the level's boss arrives at about 30 s (the 25th
+// spawn call), every shot kind has fired, hit and returned, and the pools have met their
+// busiest moments so far and grown their room beyond them.
+constexpr int kWarmFrames = 60 * 45;
+// Timed frames of a run: minutes of play, so an allocation of a rare moment would show.
+constexpr int kStressFrames = 3 * 60 * 45;
+constexpr int kTypicalFrames = 5 * 60 * 45;
 
 void Road(engine::World& world) {
     world.AddSystem<engine::PhysicsWorld>();
@@ -73,7 +87,7 @@ void Treadmill(MonsterManager& manager) {
     });
 }
 
-// A frame of `monsters` monsters from level 200's rows, after 10 s of warm-up.
+// A frame of `monsters` monsters from level 200's rows, after kWarmFrames of warm-up.
 void CombatFrame(benchmark::State& state, int monsters, const std::vector<int>& weapons,
                  bool walking = false) {
     engine::log::SetConsoleLevel(spdlog::level::off);
@@ -90,17 +104,19 @@ void CombatFrame(benchmark::State& state, int monsters, const std::vector<int>& 
         if (MonsterBase* m = manager.SpawnMonster())
             m->Initialization(tough, m->transform().position());
     AddWeaponsOf(world, weapons);
-    for (int f = 0; f < 450; ++f) {
+    for (int f = 0; f < kWarmFrames; ++f) {
         world.Step(kFrame);
         if (walking) Treadmill(manager);
     }
     const uint64_t before = g_mallocs.load();
+    g_counted = true;
     int64_t frames = 0;
     for (auto _ : state) {
         world.Step(kFrame);
         if (walking) Treadmill(manager);
         ++frames;
     }
+    g_counted = false;
     state.counters["monsters"] = static_cast<double>(manager.currentMonsterList.size());
     state.counters["allocs_per_frame"] =
         static_cast<double>(g_mallocs.load() - before) / static_cast<double>(frames);
@@ -126,13 +142,13 @@ BENCHMARK(BM_CombatFrame100Monsters)
 void BM_CombatStressFrame(benchmark::State& state) {
     CombatFrame(state, 100, {1, 6, 11, 13, 16, 21, 26}, true);
 }
-BENCHMARK(BM_CombatStressFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombatStressFrame)->Unit(benchmark::kMicrosecond)->Iterations(kStressFrames);
 
 // The typical frame: a road of 22 walking monsters and five level-14 weapons.
 void BM_CombatTypicalFrame(benchmark::State& state) {
     CombatFrame(state, 22, {14, 14, 14, 14, 14}, true);
 }
-BENCHMARK(BM_CombatTypicalFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombatTypicalFrame)->Unit(benchmark::kMicrosecond)->Iterations(kTypicalFrames);
 
 // Level 1 from its start to its clear with seven level-5 weapons, frames as fast as they go.
 void BM_LevelToClear(benchmark::State& state) {

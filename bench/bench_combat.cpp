@@ -117,9 +117,11 @@ void CombatFrame(benchmark::State& state, int monsters, const std::vector<int>& 
         ++frames;
     }
     g_counted = false;
+    // Read before the counters are set: their map allocates.
+    const uint64_t allocations = g_mallocs.load() - before;
     state.counters["monsters"] = static_cast<double>(manager.currentMonsterList.size());
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_mallocs.load() - before) / static_cast<double>(frames);
+        static_cast<double>(allocations) / static_cast<double>(frames);
 }
 
 // Seven weapons of levels L, L+1, L+2, L, ... (5: particles and bullets, 6: bullets, 16:

@@ -302,7 +302,14 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
         rb->body_ = body;
         rb->entry_ = &e;
         e.body = p.get();
-        if (firstBuild && !p->ghost) e.spare.push_back(GhostOf(e));
+        // The body may come after the entry's first build: a collider added before its
+        // rigidbody builds a bare proxy first.
+        if (p->ghost) {
+            e.hasGhost = true;
+        } else if (!e.hasGhost) {
+            e.spare.push_back(GhostOf(e));
+            e.hasGhost = true;
+        }
         e.proxies.push_back(std::move(p));
         rb->ApplyDamping();
     }
@@ -337,7 +344,11 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
         e.proxies.push_back(std::move(p));
     }
     // Two builds cover a collider that comes and goes; more are rarely asked for again.
-    while (e.spare.size() > kSpareBuilds) e.spare.erase(e.spare.begin());
+    while (e.spare.size() > kSpareBuilds) {
+        const Proxy& dropped = *e.spare.front();
+        if (dropped.isBody && dropped.keys.empty()) e.hasGhost = false;
+        e.spare.erase(e.spare.begin());
+    }
     if (!e.removed && !e.parked)
         for (auto& p : e.proxies) im.Add(*p, matrix_);
 }

@@ -85,6 +85,8 @@ struct Entry {
     // Proxies of earlier builds, out of the simulation: a monster's collider goes off at its
     // death and on at its return, and the build it goes back to takes its shapes from here.
     std::vector<std::unique_ptr<Proxy>> spare;
+    // A ghost body exists among the proxies or spares (made with the entry's first body).
+    bool hasGhost = false;
     Proxy* body = nullptr;
     glm::vec3 pos{0.0f};
     glm::quat rot{1.0f, 0.0f, 0.0f, 0.0f};

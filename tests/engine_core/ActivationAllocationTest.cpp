@@ -168,9 +168,11 @@ class WarmWorld : public ::testing::Test {
         world.AddSystem<engine::ParticleWorld>();
         for (int i = 0; i < kPooled; ++i) {
             engine::GameObject* m = world.CreateObject("walker");
-            m->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+            // Templates add the body before or after the collider; both must come back warm.
+            if (i % 2) m->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
             auto* capsule = m->AddComponent<engine::CapsuleCollider>();
             capsule->SetCenter({0, 1, 0});  // a raised capsule, as monsters stand
+            if (i % 2 == 0) m->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
             walkers.push_back(m->AddComponent<Walker>());
             engine::GameObject* s = world.CreateObject("shot");
             s->AddComponent<engine::TrailRenderer>()->time = 0.3f;

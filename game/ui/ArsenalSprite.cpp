@@ -238,6 +238,14 @@ void ArsenalSprite::Start() {
     list->ScrollToRow(std::max(0, Prefs::UserWeaponLevel() - 7));
 }
 
+// The rows' waits count down and an advert row's rest runs out while the panel stays open.
+void ArsenalSprite::Update() {
+    refreshIn_ -= world().time().deltaTime;
+    if (refreshIn_ > 0.0f) return;
+    refreshIn_ = 1.0f;
+    if (engine::ui::ListView* list = mList.Get()) list->RefreshVisible();
+}
+
 void ArsenalSprite::OnDestroy() {
     if (!listening_) return;
     listening_ = false;

@@ -82,6 +82,7 @@ struct ArsenalSpriteState {
 // ArsenalSprite's own run-time bookkeeping; a copy starts from these values.
 struct ArsenalSpriteOwnState {
     bool listening_ = false;
+    float refreshIn_ = 1.0f;
 };
 
 class ArsenalSprite : public engine::Component,
@@ -93,6 +94,7 @@ class ArsenalSprite : public engine::Component,
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     void UpdataWeapons(const std::string& eventName, const std::any& data);

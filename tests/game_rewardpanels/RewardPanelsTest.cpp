@@ -656,7 +656,8 @@ TEST(AdvertRest, APaidRewardComesBackWhenTheLineHasEarnedThreeTimesItsWorth) {
         std::vector<ArsenalItemData*> rows;
         g.panels().gameObject().GetComponentsInChildren(rows, true);
         for (ArsenalItemData* row : rows)
-            if (!row->gameObject().destroyRequested() && row->buyType == ArsenalItemData::Advert)
+            if (row->gameObject().activeInHierarchy() && !row->gameObject().destroyRequested() &&
+                row->buyType == ArsenalItemData::Advert)
                 return row;
         ADD_FAILURE() << "no advert row";
         return nullptr;
@@ -720,6 +721,7 @@ TEST(AdvertRest, APaidRewardComesBackWhenTheLineHasEarnedThreeTimesItsWorth) {
          [&](RewardWorld& g) {
              ArsenalItemData* row = arsenalAdvertRow(g);
              const bool shown = row->ads.Get()->activeSelf();
+             shownBefore = g.ads->Shown().size();  // other adverts may have run meanwhile
              row->BuyAds();  // refused while resting: no advert starts
              const bool started = g.ads->Shown().size() > shownBefore;
              if (started) g.AdvertPays();

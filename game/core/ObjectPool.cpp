@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vantrel {
@@ -61,7 +62,9 @@ void SubPool::Grow(bool dry, std::size_t free) {
     const std::size_t n = subPool.size();
     std::size_t spares = 0;
     if (dry)
-        spares = n >= 2 ? n - 2 : 0;  // n counts the member just made
+        // n counts the member just made; a pool of one asked for a second keeps a spare, or
+        // doubling would leave it dry again (a boss arriving while the last one still dies).
+        spares = n >= 2 ? std::max<std::size_t>(n - 2, 1) : 0;
     else if (n >= kRoomyFrom && free * 4 < n)
         spares = n;
     const engine::GameObject* pref = m_Pref.Get();

@@ -45,37 +45,38 @@ class Pool : public ::testing::Test {
 TEST_F(Pool, HandsOutTheLatestFreeMemberAndDoublesWhenDry) {
     auto members = [&] { return pool.FindSubPool("Monster/Zombie")->Members(); };
     GameObject* first = pool.Spawn("Monster/Zombie");
+    EXPECT_EQ(first->transform().position(), glm::vec3(10000.0f));
+    EXPECT_EQ(members().size(), 1u);
+
+    // Dry at one: the second comes with a spare, put away and told of no spawn yet.
     GameObject* second = pool.Spawn("Monster/Zombie");
     EXPECT_NE(first, second);
-    EXPECT_EQ(first->transform().position(), glm::vec3(10000.0f));
-    EXPECT_EQ(members().size(), 2u);
-
-    // Dry at two: the third comes with a spare, put away and told of no spawn yet.
-    GameObject* third = pool.Spawn("Monster/Zombie");
-    ASSERT_EQ(members().size(), 4u);
-    GameObject* spare = members()[3].Get();
-    EXPECT_EQ(members()[2].Get(), third);
+    ASSERT_EQ(members().size(), 3u);
+    GameObject* spare = members()[2].Get();
+    EXPECT_EQ(members()[1].Get(), second);
     EXPECT_FALSE(spare->activeSelf());
     EXPECT_EQ(CounterOf(spare).spawns, 0);
     EXPECT_EQ(spare->transform().position(), glm::vec3(10000.0f));
 
     EXPECT_TRUE(pool.UnSpawn(first));
-    EXPECT_TRUE(pool.UnSpawn(third));
+    EXPECT_TRUE(pool.UnSpawn(second));
     EXPECT_FALSE(first->activeSelf());
     EXPECT_EQ(pool.Spawn("Monster/Zombie"), spare);
     EXPECT_EQ(CounterOf(spare).spawns, 1);
     EXPECT_TRUE(CounterOf(spare).activeAtSpawn);
-    EXPECT_EQ(pool.Spawn("Monster/Zombie"), third);
+    EXPECT_EQ(pool.Spawn("Monster/Zombie"), second);
     EXPECT_EQ(pool.Spawn("Monster/Zombie"), first);
-    // Dry at four, it doubles.
-    GameObject* fifth = pool.Spawn("Monster/Zombie");
-    EXPECT_NE(fifth, second);
-    EXPECT_EQ(members().size(), 8u);
-    pool.Spawn("Monster/Zombie");  // six of eight in use: a quarter still free
-    EXPECT_EQ(members().size(), 8u);
-    // Seven of eight leaves less than a quarter free: it doubles before running dry.
+    // Dry at three, it doubles; the spares are handed out next.
+    for (int i = 0; i < 3; ++i) pool.Spawn("Monster/Zombie");
+    EXPECT_EQ(members().size(), 6u);
+    pool.Spawn("Monster/Zombie");  // dry at six
+    EXPECT_EQ(members().size(), 12u);
     pool.Spawn("Monster/Zombie");
-    EXPECT_EQ(members().size(), 16u);
+    pool.Spawn("Monster/Zombie");  // nine of twelve in use: a quarter still free
+    EXPECT_EQ(members().size(), 12u);
+    // Ten of twelve leaves less than a quarter free: it doubles before running dry.
+    pool.Spawn("Monster/Zombie");
+    EXPECT_EQ(members().size(), 24u);
 }
 
 TEST_F(Pool, TellsTheFirstReusableComponentAroundActivation) {
@@ -135,7 +136,7 @@ TEST_F(Pool, MembersDestroyedElsewhereAreSkipped) {
     world.Step(0.02f);
     GameObject* b = pool.Spawn("Monster/Zombie");
     EXPECT_TRUE(b->activeSelf());
-    EXPECT_EQ(pool.FindSubPool("Monster/Zombie")->Members().size(), 2u);
+    EXPECT_EQ(pool.FindSubPool("Monster/Zombie")->Members().size(), 3u);  // and a spare
 }
 
 TEST_F(Pool, ALeaseReturnsOnlyTheUseItWasTakenFor) {

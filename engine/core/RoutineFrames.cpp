@@ -41,10 +41,10 @@ thread_local Lists t_lists;
     return (size + kGrain - 1) / kGrain - 1;
 }
 
-// Half as many again as the class has (four at first): a new busiest moment a little busier
-// than the last finds its frames ready instead of going to the heap mid-game.
+// As many again as the class has (four at first): a new busiest moment, even one well past
+// the last, finds its frames ready instead of going to the heap mid-game.
 [[maybe_unused]] void Refill(Lists& l, std::size_t c) {
-    const std::size_t n = std::max<std::size_t>(4, l.made[c] / 2);
+    const std::size_t n = std::max<std::size_t>(4, l.made[c]);
     const std::size_t block = (c + 1) * kGrain;
     char* mem = static_cast<char*>(::operator new(kGrain + n * block));
     auto* chunk = reinterpret_cast<Chunk*>(mem);

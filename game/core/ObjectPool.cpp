@@ -20,14 +20,12 @@ SubPool::SubPool(engine::ObjectRef pref, std::string name)
 engine::GameObject* SubPool::Spawn() {
     engine::GameObject* chosen = nullptr;
     std::size_t index = 0;
-    std::size_t free = 0;
     // Members destroyed by other code stay listed; they are skipped here.
     for (std::size_t i = 0; i < subPool.size(); ++i) {
         engine::GameObject* obj = subPool[i].Get();
         if (obj && !obj->destroyRequested() && !obj->activeSelf()) {
             chosen = obj;
             index = i;
-            ++free;
         }
     }
     const bool dry = !chosen;
@@ -38,8 +36,6 @@ engine::GameObject* SubPool::Spawn() {
                                      "' (nothing loads under that name)");
         chosen = AddMember(*pref);
         index = subPool.size() - 1;
-    } else {
-        --free;
     }
     // Before the member hears of its spawn, so a lease it takes then is of this use.
     ++uses_[index];
@@ -51,22 +47,20 @@ engine::GameObject* SubPool::Spawn() {
         body->SetAngularVelocity(glm::vec3(0.0f));
     }
     if (IReusable* reusable = chosen->GetComponent<IReusable>()) reusable->Spawn();
-    Grow(dry, free);
+    Grow(dry);
     return chosen;
 }
 
-void SubPool::Grow(bool dry, std::size_t free) {
-    // A pool that ran dry, or a big one left with less than a quarter free, doubles: spare
-    // members, woken and put away at once, so a busier moment than any yet finds them ready
-    // instead of building objects mid-fight. The member asked for came first, as it did.
+void SubPool::Grow(bool dry) {
+    // A pool that ran dry doubles: spare members, woken and put away at once, so a busier
+    // moment than any yet finds them ready instead of building objects mid-fight. The member
+    // asked for came first, as it did. Only when dry: growing a busy pool early as well kept
+    // twice the memory for good as the late game's pools grew.
+    if (!dry) return;
     const std::size_t n = subPool.size();
-    std::size_t spares = 0;
-    if (dry)
-        // n counts the member just made; a pool of one asked for a second keeps a spare, or
-        // doubling would leave it dry again (a boss arriving while the last one still dies).
-        spares = n >= 2 ? std::max<std::size_t>(n - 2, 1) : 0;
-    else if (n >= kRoomyFrom && free * 4 < n)
-        spares = n;
+    // n counts the member just made; a pool of one asked for a second keeps a spare, or
+    // doubling would leave it dry again (a boss arriving while the last one still dies).
+    const std::size_t spares = n >= 2 ? std::max<std::size_t>(n - 2, 1) : 0;
     const engine::GameObject* pref = m_Pref.Get();
     if (!pref) return;
     for (std::size_t i = 0; i < spares; ++i) AddMember(*pref)->SetActive(false);

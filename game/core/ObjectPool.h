@@ -1,6 +1,6 @@
 #pragma once
 // The scene-wide pool of reusable objects (monsters, projectiles, effects): one sub-pool per
-// template, doubled when it runs dry or nearly so, emptied as a whole when a wave is cleared.
+// template, doubled when it runs dry, emptied as a whole when a wave is cleared.
 #include "engine/core/FreshOnCopy.h"
 #include "game/core/IReusable.h"
 #include "game/core/PoolLease.h"
@@ -42,10 +42,8 @@ class SubPool {
   private:
     std::ptrdiff_t IndexOf(const engine::GameObject* obj) const;
     engine::GameObject* AddMember(const engine::GameObject& pref);
-    // After a spawn: dry tells the pool had no free member, free how many are left.
-    void Grow(bool dry, std::size_t free);
-    // Pools from this size on keep a quarter of their members free.
-    static constexpr std::size_t kRoomyFrom = 8;
+    // After a spawn: dry tells the pool had no free member.
+    void Grow(bool dry);
 
     std::vector<engine::ObjectRef> subPool;
     // Alongside subPool: each member's spawn count.

@@ -71,11 +71,10 @@ TEST_F(Pool, HandsOutTheLatestFreeMemberAndDoublesWhenDry) {
     EXPECT_EQ(members().size(), 6u);
     pool.Spawn("Monster/Zombie");  // dry at six
     EXPECT_EQ(members().size(), 12u);
-    pool.Spawn("Monster/Zombie");
-    pool.Spawn("Monster/Zombie");  // nine of twelve in use: a quarter still free
+    // A busy pool waits till it is dry: the last spare leaves it as it is.
+    for (int i = 0; i < 5; ++i) pool.Spawn("Monster/Zombie");
     EXPECT_EQ(members().size(), 12u);
-    // Ten of twelve leaves less than a quarter free: it doubles before running dry.
-    pool.Spawn("Monster/Zombie");
+    pool.Spawn("Monster/Zombie");  // dry at twelve
     EXPECT_EQ(members().size(), 24u);
 }
 

@@ -47,16 +47,15 @@ engine::GameObject* SubPool::Spawn() {
         body->SetAngularVelocity(glm::vec3(0.0f));
     }
     if (IReusable* reusable = chosen->GetComponent<IReusable>()) reusable->Spawn();
-    Grow(dry);
+    if (dry) Grow();
     return chosen;
 }
 
-void SubPool::Grow(bool dry) {
+void SubPool::Grow() {
     // A pool that ran dry doubles: spare members, woken and put away at once, so a busier
     // moment than any yet finds them ready instead of building objects mid-fight. The member
     // asked for came first, as it did. Only when dry: growing a busy pool early as well kept
     // twice the memory for good as the late game's pools grew.
-    if (!dry) return;
     const std::size_t n = subPool.size();
     // n counts the member just made; a pool of one asked for a second keeps a spare, or
     // doubling would leave it dry again (a boss arriving while the last one still dies).

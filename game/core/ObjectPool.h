@@ -42,8 +42,8 @@ class SubPool {
   private:
     std::ptrdiff_t IndexOf(const engine::GameObject* obj) const;
     engine::GameObject* AddMember(const engine::GameObject& pref);
-    // After a spawn: dry tells the pool had no free member.
-    void Grow(bool dry);
+    // After a spawn that found no free member.
+    void Grow();
 
     std::vector<engine::ObjectRef> subPool;
     // Alongside subPool: each member's spawn count.

@@ -205,6 +205,7 @@ void PhysicsWorld::Rebuild(GameObject& obj) {
     e.layer = obj.layer();
     e.scale = obj.transform().lossyScale();
     e.removed = obj.destroyRequested();
+    e.basisKnown = false;
     im.ReadPose(e);
     const btTransform pose = e.Pose();
 

@@ -95,6 +95,9 @@ struct Entry {
     bool removed = false;  // destroyed during the frame: out of the simulation
     bool parked = false;   // its object is switched off: out of the simulation
     glm::vec3 preVelocity{0.0f};
+    // The body's basis when its turn was last passed to the object.
+    btMatrix3x3 basis;
+    bool basisKnown = false;
 
     btTransform Pose() const { return btTransform(ToBt(rot), ToBt(pos)); }
 };
@@ -145,6 +148,17 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // Static colliders get their box where they are placed (Place); refitting them on
+    // every step would also keep them in the broadphase's tree of moving proxies, where
+    // each step's pair search meets them again.
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* co = m_collisionObjects[i];
+            if (co->isStaticObject()) continue;
+            if (m_forceUpdateAllAabbs || co->isActive()) updateSingleAabb(co);
+        }
+    }
+
   protected:
     void createPredictiveContacts(btScalar timeStep) override {
         releasePredictiveContacts();
@@ -179,6 +193,9 @@ using physics_detail::ShapeKey;
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
+// Squared velocity change, (m/s)^2, below which the solver's passes end early.
+constexpr float kSolverResidual = 1e-5f;
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -211,7 +228,13 @@ struct PhysicsWorld::Impl {
     void GatherContacts();
     void DeliverContacts();
 
-    Impl() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+    Impl() {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        // The solver stops once its last pass changed no contact's velocity by more than
+        // about 3 mm/s (the residual is the largest squared change): a road of walkers apart
+        // from each other settles in a few of the ten passes, a crowd takes them all.
+        world.getSolverInfo().m_leastSquaresResidualThreshold = kSolverResidual;
+    }
     ~Impl() {
         for (auto& [key, e] : entries) Teardown(*e);
     }
@@ -268,6 +291,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Place(Entry& e) {
+        e.basisKnown = false;
         const btTransform pose = e.Pose();
         for (auto& p : e.proxies) {
             const btTransform t = pose * p->local;

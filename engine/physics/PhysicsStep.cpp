@@ -26,10 +26,18 @@ void PhysicsWorld::PhysicsStep(float dtSec) {
     for (Entry* e : im.List()) {
         Proxy* b = e->body;
         if (!b || !b->dynamic || !b->inWorld || !b->co->isActive()) continue;
-        const btTransform t = b->co->getWorldTransform() * b->local.inverse();
+        // The body's pose less its collider's offset; the offset has no turn, so the body's
+        // basis is the object's.
+        const btTransform& w = b->co->getWorldTransform();
+        const btMatrix3x3& basis = w.getBasis();
         Transform& tr = e->obj->transform();
-        tr.SetPosition(ToGlm(t.getOrigin()));
-        tr.SetRotation(ToGlm(t.getRotation()));
+        tr.SetPosition(ToGlm(w(-b->local.getOrigin())));
+        // Upright walkers keep their basis from step to step: no turn to work out then.
+        if (!e->basisKnown || basis != e->basis) {
+            tr.SetRotation(ToGlm(w.getRotation()));
+            e->basis = basis;
+            e->basisKnown = true;
+        }
         im.ReadPose(*e);
         // Most bodies are their object's only part: no pose to pass on.
         if (e->proxies.size() < 2) continue;

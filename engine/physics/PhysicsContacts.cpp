@@ -28,14 +28,23 @@ void PhysicsWorld::Impl::GatherContacts() {
         const bool trigger = pa->trigger || pb->trigger;
         if (!trigger && !pa->dynamic && !pb->dynamic) continue;
         if (pa->colliders.empty() || pb->colliders.empty()) continue;
+        // Between two lone colliders every point names the same pair: one look-up for all.
+        const bool onePair = pa->colliders.size() == 1 && pb->colliders.size() == 1;
+        bool keyed = false;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kContactSlop) continue;
             const size_t ia = pa->SlotOf(pt.m_index0), ib = pb->SlotOf(pt.m_index1);
             const uint64_t sa = pa->SerialAt(ia), sb = pb->SerialAt(ib);
             const PairKey key{std::min(sa, sb), std::max(sa, sb)};
-            now.push_back(key);
-            if (std::binary_search(touching.begin(), touching.end(), key)) continue;
+            if (!onePair || !keyed) {
+                now.push_back(key);
+                keyed = true;
+                if (std::binary_search(touching.begin(), touching.end(), key)) {
+                    if (onePair) break;
+                    continue;
+                }
+            }
             Collider* ca = pa->colliders[ia];
             Collider* cb = pb->colliders[ib];
             // One event per pair: the points of the manifold that found it first.

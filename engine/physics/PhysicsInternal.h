@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -160,6 +161,20 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     }
 
   protected:
+    // As Bullet's own, with the damping factors worked out once per damping and step rather
+    // than twice per body and step: every walker has the same. The products are the same.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject()) continue;
+            body->setLinearVelocity(body->getLinearVelocity() *
+                                    DampingOver(body->getLinearDamping(), timeStep));
+            body->setAngularVelocity(body->getAngularVelocity() *
+                                     DampingOver(body->getAngularDamping(), timeStep));
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+
     void createPredictiveContacts(btScalar timeStep) override {
         releasePredictiveContacts();
         swept_.resize(0);
@@ -176,6 +191,21 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     }
 
   private:
+    // What a velocity keeps of itself over a step of damping `damping`.
+    btScalar DampingOver(btScalar damping, btScalar timeStep) {
+        for (const Damping& d : dampings_)
+            if (d.damping == damping && d.timeStep == timeStep) return d.factor;
+        const btScalar factor = btPow(btScalar(1) - damping, timeStep);
+        dampings_[nextDamping_] = {damping, timeStep, factor};
+        nextDamping_ = (nextDamping_ + 1) % dampings_.size();
+        return factor;
+    }
+
+    struct Damping {
+        btScalar damping = -1, timeStep = 0, factor = 1;
+    };
+    std::array<Damping, 4> dampings_{};
+    size_t nextDamping_ = 0;
     btAlignedObjectArray<btRigidBody*> swept_;
 };
 

@@ -14,8 +14,6 @@ namespace {
 
 // Room reserved in each call slot's name: a slot serves calls of any name in turn.
 constexpr size_t kNameRoom = 40;
-// Pending calls a component usually has at once.
-constexpr size_t kUsualCalls = 4;
 
 template <class T>
 void PushHeap(std::vector<T>& heap, const T& item) {
@@ -63,10 +61,14 @@ void Scheduler::Invoke(Component& owner, std::string_view name, float delaySec, 
     c.fn = std::move(fn);
     ++liveCalls_;
     OwnerCalls& mine = CallsFor(owner.handle());
-    mine.ids.push_back({c.id, slot});
-    ++mine.live;
+    c.prevOfOwner = mine.last;
+    c.nextOfOwner = kNoSlot;
+    if (mine.last != kNoSlot)
+        calls_[mine.last].nextOfOwner = slot;
+    else
+        mine.first = slot;
+    mine.last = slot;
     PushHeap(queue_, Due{c.due, c.id, slot});
-    if (mine.ids.size() > 2 * mine.live + 16) Compact(owner.handle());
 }
 
 void Scheduler::GrowCalls() {
@@ -85,14 +87,8 @@ void Scheduler::GrowCalls() {
 void Scheduler::SlotsMade(size_t objects, size_t components) {
     if (routinesByObject_.size() < objects)
         routinesByObject_.resize(std::max(objects, routinesByObject_.size() * 2));
-    if (callsByOwner_.size() < components) {
-        const size_t from = callsByOwner_.size();
-        callsByOwner_.resize(std::max(components, from * 2));
-        // Room for a usual component's pending calls, so a pooled member's first call, long
-        // after its pool grew, allocates nothing.
-        for (size_t i = from; i < callsByOwner_.size(); ++i)
-            callsByOwner_[i].ids.reserve(kUsualCalls);
-    }
+    if (callsByOwner_.size() < components)
+        callsByOwner_.resize(std::max(components, callsByOwner_.size() * 2));
 }
 
 Scheduler::OwnerCalls* Scheduler::CallsOf(Handle owner) {
@@ -109,11 +105,8 @@ Scheduler::OwnerCalls& Scheduler::CallsFor(Handle owner) {
     if (owner.index >= callsByOwner_.size())
         callsByOwner_.resize(std::max<size_t>(owner.index + 1, callsByOwner_.size() * 2));
     OwnerCalls& o = callsByOwner_[owner.index];
-    if (o.serial != owner.serial) {  // the slot's last component is gone with its calls
-        o.serial = owner.serial;
-        o.ids.clear();
-        o.live = 0;
-    }
+    // The slot's last component is gone with its calls.
+    if (o.serial != owner.serial) o = OwnerCalls{owner.serial};
     return o;
 }
 
@@ -133,45 +126,38 @@ Scheduler::ObjectRoutines& Scheduler::RoutinesFor(Handle object) {
 
 void Scheduler::FreeCall(uint32_t slot) {
     Call& c = calls_[slot];
+    // An owner whose slot went to another component has no list left to mend.
+    if (OwnerCalls* mine = CallsOf(c.owner)) {
+        if (c.prevOfOwner != kNoSlot)
+            calls_[c.prevOfOwner].nextOfOwner = c.nextOfOwner;
+        else
+            mine->first = c.nextOfOwner;
+        if (c.nextOfOwner != kNoSlot)
+            calls_[c.nextOfOwner].prevOfOwner = c.prevOfOwner;
+        else
+            mine->last = c.prevOfOwner;
+    }
+    c.prevOfOwner = c.nextOfOwner = kNoSlot;
     c.id = 0;
     c.fn = nullptr;
     freeCalls_.push_back(slot);
     --liveCalls_;
 }
 
-Scheduler::OwnerCalls* Scheduler::Compact(Handle owner) {
-    OwnerCalls* mine = CallsOf(owner);
-    if (!mine) return nullptr;
-    auto& ids = mine->ids;
-    ids.erase(
-        std::remove_if(ids.begin(), ids.end(), [&](const CallRef& r) { return !CallLive(r); }),
-        ids.end());
-    mine->live = ids.size();
-    return mine;
-}
-
-void Scheduler::ForgetOwnerCall(Handle owner) {
-    OwnerCalls* mine = CallsOf(owner);
-    if (!mine) return;
-    if (mine->live > 0) --mine->live;
-    if (mine->live == 0) mine->ids.clear();
-}
-
 void Scheduler::CancelInvoke(const Component& owner, std::string_view name) {
-    OwnerCalls* mine = Compact(owner.handle());
+    const OwnerCalls* mine = CallsOf(owner.handle());
     if (!mine) return;
-    for (const CallRef& r : mine->ids)
-        if (CallLive(r) && calls_[r.slot].name == name) FreeCall(r.slot);
-    Compact(owner.handle());
+    for (uint32_t s = mine->first; s != kNoSlot;) {
+        const uint32_t next = calls_[s].nextOfOwner;
+        if (calls_[s].name == name) FreeCall(s);
+        s = next;
+    }
 }
 
 void Scheduler::CancelAllInvokes(const Component& owner) {
-    OwnerCalls* mine = CallsOf(owner.handle());
+    const OwnerCalls* mine = CallsOf(owner.handle());
     if (!mine) return;
-    for (const CallRef& r : mine->ids)
-        if (CallLive(r)) FreeCall(r.slot);
-    mine->ids.clear();
-    mine->live = 0;
+    while (mine->first != kNoSlot) FreeCall(mine->first);
 }
 
 void Scheduler::ComponentGone(const Component& owner) {
@@ -183,8 +169,8 @@ void Scheduler::ComponentGone(const Component& owner) {
 bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {
     const OwnerCalls* mine = CallsOf(owner.handle());
     if (!mine) return false;
-    for (const CallRef& r : mine->ids)
-        if (CallLive(r) && calls_[r.slot].name == name) return true;
+    for (uint32_t s = mine->first; s != kNoSlot; s = calls_[s].nextOfOwner)
+        if (calls_[s].name == name) return true;
     return false;
 }
 
@@ -379,14 +365,12 @@ void Scheduler::Tick() {
         }
         Component* comp = detail::ResolveComponent(c.owner);
         if (!comp) {
-            ForgetOwnerCall(c.owner);
             FreeCall(d.slot);
             continue;
         }
         runningName_ = c.name;  // kept apart: the call may reuse its slot
         if (c.interval < 0.0) {
             std::function<void()> fn = std::move(c.fn);
-            ForgetOwnerCall(c.owner);
             FreeCall(d.slot);
             comp->world().SafeCall(*comp, runningName_.c_str(), fn);
         } else {

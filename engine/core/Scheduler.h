@@ -56,10 +56,9 @@ class Scheduler {
         double interval = -1.0;  // < 0: once
         int64_t scheduledFrame = 0;
         std::function<void()> fn;
-    };
-    struct CallRef {
-        uint64_t id;
-        uint32_t slot;
+        // The owner's pending calls, linked through their slots.
+        uint32_t prevOfOwner = kNoSlot;
+        uint32_t nextOfOwner = kNoSlot;
     };
     struct Due {
         double due;
@@ -67,13 +66,13 @@ class Scheduler {
         uint32_t slot;
         bool operator>(const Due& o) const { return due != o.due ? due > o.due : id > o.id; }
     };
-    // Ids per owner; finished calls leave their id behind until the list is next compacted,
-    // so finishing a call stays O(1) however many the owner has pending. An owner's entry
-    // stays until the component goes, so a pooled component's next call allocates nothing.
+    // An owner's pending calls as a list through the call slots: finishing one is O(1), and
+    // an owner keeps no storage of its own, so a pooled component's next call allocates
+    // nothing and the thousands that never make a call cost two words each.
     struct OwnerCalls {
         uint64_t serial = 0;  // of the component whose slot this is; 0: none
-        std::vector<CallRef> ids;
-        size_t live = 0;
+        uint32_t first = kNoSlot;
+        uint32_t last = kNoSlot;
     };
 
     // A routine id is its start number above its slot: ids sort in start order, and the slot
@@ -106,13 +105,9 @@ class Scheduler {
         bool operator>(const Wake& o) const { return at != o.at ? at > o.at : id > o.id; }
     };
 
-    bool CallLive(const CallRef& r) const {
-        return r.slot < calls_.size() && calls_[r.slot].id == r.id;
-    }
+    // Unlinks the call from its owner's list and frees its slot.
     void FreeCall(uint32_t slot);
     void GrowCalls();
-    void ForgetOwnerCall(Handle owner);
-    OwnerCalls* Compact(Handle owner);
     // The books of a component or object, by its world slot; null when it has none.
     OwnerCalls* CallsOf(Handle owner);
     const OwnerCalls* CallsOf(Handle owner) const;

@@ -78,6 +78,49 @@ TEST_F(SchedulerTest, CancelByNameRemovesEveryPendingCallOfThatNameOnThatCompone
     EXPECT_EQ(other->calls.size(), 1u);
 }
 
+// An owner's pending calls end in any order (run, cancelled by name, at the head, middle or
+// tail of what it has pending); each end must leave the others findable and due.
+TEST_F(SchedulerTest, CallsEndingInAnyOrderLeaveTheOwnersOtherCallsPending) {
+    std::vector<std::string> ran;
+    auto call = [&](const char* name, float delay) {
+        probe->Invoke(name, delay, [&ran, name] { ran.push_back(name); });
+    };
+    call("A", 0.35f);
+    call("B", 0.05f);  // runs first, from the middle
+    call("C", 0.55f);
+    call("D", 0.25f);
+    call("E", 0.45f);
+    probe->CancelInvoke("C");  // the middle, after B is gone
+    Run(1);
+    EXPECT_EQ(ran, std::vector<std::string>{"B"});
+    probe->CancelInvoke("E");  // the tail
+    call("F", 0.05f);          // a new tail after the old one went
+    for (const char* name : {"A", "D", "F"}) EXPECT_TRUE(probe->IsInvoking(name)) << name;
+    for (const char* name : {"B", "C", "E"}) EXPECT_FALSE(probe->IsInvoking(name)) << name;
+    Run(10);
+    EXPECT_EQ(ran, (std::vector<std::string>{"B", "F", "D", "A"}));
+    EXPECT_EQ(world.scheduler().PendingCalls(), 0u);
+}
+
+// A component made in a destroyed one's world slot starts with no calls of its own.
+TEST_F(SchedulerTest, ANewComponentInAFreedSlotInheritsNoCalls) {
+    int oldCalls = 0;
+    probe->Invoke("X", 0.5f, [&] { ++oldCalls; });
+    probe->Invoke("Y", 0.5f, [&] { ++oldCalls; });
+    world.Destroy(probe);
+    Run(1);
+    std::vector<Probe*> fresh;
+    for (int i = 0; i < 4; ++i) fresh.push_back(world.CreateObject("p")->AddComponent<Probe>());
+    for (Probe* p : fresh) {
+        EXPECT_FALSE(p->IsInvoking("X"));
+        p->Invoke("X", 0.1f, [p] { p->Record(); });
+        p->CancelInvoke("Y");
+    }
+    Run(10);
+    EXPECT_EQ(oldCalls, 0);
+    for (Probe* p : fresh) EXPECT_EQ(p->calls.size(), 1u);
+}
+
 TEST_F(SchedulerTest, RepeatingCallKeepsItsIntervalUntilCancelled) {
     probe->InvokeRepeating("Tick", 0.15f, 0.2f, [this] {
         probe->Record();

@@ -14,20 +14,25 @@ namespace vantrel {
 
 // ---------------------------------------------------------------- SubPool
 
-SubPool::SubPool(engine::ObjectRef pref, std::string name)
-    : m_Pref(std::move(pref)), name_(std::move(name)) {}
+SubPool::SubPool(engine::ObjectRef pref, std::string name, std::size_t knownPeak)
+    : m_Pref(std::move(pref)), name_(std::move(name)), knownPeak_(knownPeak) {}
 
 engine::GameObject* SubPool::Spawn() {
     engine::GameObject* chosen = nullptr;
     std::size_t index = 0;
+    std::size_t inUse = 1;  // this spawn's
     // Members destroyed by other code stay listed; they are skipped here.
     for (std::size_t i = 0; i < subPool.size(); ++i) {
         engine::GameObject* obj = subPool[i].Get();
-        if (obj && !obj->destroyRequested() && !obj->activeSelf()) {
+        if (!obj || obj->destroyRequested()) continue;
+        if (obj->activeSelf()) {
+            ++inUse;
+        } else {
             chosen = obj;
             index = i;
         }
     }
+    peak_ = std::max(peak_, inUse);
     const bool dry = !chosen;
     if (dry) {
         const engine::GameObject* pref = m_Pref.Get();
@@ -52,17 +57,29 @@ engine::GameObject* SubPool::Spawn() {
 }
 
 void SubPool::Grow() {
-    // A pool that ran dry doubles: spare members, woken and put away at once, so a busier
-    // moment than any yet finds them ready instead of building objects mid-fight. The member
-    // asked for came first, as it did. Only when dry: growing a busy pool early as well kept
-    // twice the memory for good as the late game's pools grew.
-    const std::size_t n = subPool.size();
-    // n counts the member just made; a pool of one asked for a second keeps a spare, or
-    // doubling would leave it dry again (a boss arriving while the last one still dies).
-    const std::size_t spares = n >= 2 ? std::max<std::size_t>(n - 2, 1) : 0;
+    // Spare members, woken and put away at once, so a busier moment than any yet finds them
+    // ready instead of building objects mid-fight. The member asked for came first, as it did.
+    // Only when dry: growing a busy pool early as well kept memory for good as the late
+    // game's pools grew.
     const engine::GameObject* pref = m_Pref.Get();
     if (!pref) return;
-    for (std::size_t i = 0; i < spares; ++i) AddMember(*pref)->SetActive(false);
+    for (std::size_t i = SparesToMake(); i > 0; --i) AddMember(*pref)->SetActive(false);
+}
+
+std::size_t SubPool::SparesToMake() const {
+    // n counts the member just made.
+    const std::size_t n = subPool.size();
+    // With no earlier wave to go by, the pool doubles. A pool of one asked for a second keeps
+    // a spare, or doubling would leave it dry again (a boss arriving while the last one still
+    // dies).
+    const std::size_t doubling = n >= 2 ? std::max<std::size_t>(n - 2, 1) : 0;
+    if (knownPeak_ == 0) return doubling;
+    // The last wave's peak is what this one most likely needs: doubling on the way up would
+    // keep up to twice that for the whole wave, and the late game's pools are the largest.
+    if (n < knownPeak_) return std::min(doubling, knownPeak_ - n);
+    // Busier than the last wave: a quarter more, since the pool's size is known to be right
+    // within a little.
+    return std::max<std::size_t>(n / 4, 1);
 }
 
 engine::GameObject* SubPool::AddMember(const engine::GameObject& pref) {
@@ -133,11 +150,17 @@ void ObjectPool::RegisterSubPool(std::string_view objName) {
     std::string key(objName);
     // A path that loads nothing still gets its sub-pool; its spawns fail until Clear.
     engine::GameObject* pref = world().resources().LoadTemplate(key);
-    Pools.insert_or_assign(key, SubPool(engine::ObjectRef(pref), key));
+    Pools.insert_or_assign(key, SubPool(engine::ObjectRef(pref), key, LastPeakOf(key)));
 }
 
 void ObjectPool::RegisterSubPool(const engine::GameObject& prefab) {
-    Pools.insert_or_assign(prefab.name(), SubPool(engine::ObjectRef(&prefab), prefab.name()));
+    Pools.insert_or_assign(prefab.name(), SubPool(engine::ObjectRef(&prefab), prefab.name(),
+                                                  LastPeakOf(prefab.name())));
+}
+
+std::size_t ObjectPool::LastPeakOf(std::string_view key) const {
+    auto it = LastPeaks.find(key);
+    return it == LastPeaks.end() ? 0 : it->second;
 }
 
 bool ObjectPool::UnSpawn(engine::GameObject* obj) {
@@ -172,7 +195,11 @@ void ObjectPool::UnSpawnAllObject() {
 }
 
 void ObjectPool::Clear() {
-    for (auto& [key, pool] : Pools) pool.Clear();
+    for (auto& [key, pool] : Pools) {
+        // A template the wave never spawned keeps its earlier peak.
+        if (pool.Peak() > 0) LastPeaks.insert_or_assign(key, pool.Peak());
+        pool.Clear();
+    }
     Pools.clear();
 }
 

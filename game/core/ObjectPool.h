@@ -1,6 +1,6 @@
 #pragma once
 // The scene-wide pool of reusable objects (monsters, projectiles, effects): one sub-pool per
-// template, doubled when it runs dry, emptied as a whole when a wave is cleared.
+// template, grown when it runs dry, emptied as a whole when a wave is cleared.
 #include "engine/core/FreshOnCopy.h"
 #include "game/core/IReusable.h"
 #include "game/core/PoolLease.h"
@@ -21,7 +21,9 @@ namespace vantrel {
 
 class SubPool {
   public:
-    SubPool(engine::ObjectRef pref, std::string name);
+    // `knownPeak`: the most members in use at once in the last wave that used this template
+    // (0 when none did); growth aims for it instead of guessing.
+    SubPool(engine::ObjectRef pref, std::string name, std::size_t knownPeak = 0);
 
     // A free member (the latest created of them) or a fresh copy of the template. Throws when
     // the template is missing.
@@ -37,6 +39,8 @@ class SubPool {
     void SetCashePos(glm::vec3 position) { cache = position; }
 
     const std::string& Name() const { return name_; }
+    // The most members in use at once since the sub-pool was made.
+    std::size_t Peak() const { return peak_; }
     const std::vector<engine::ObjectRef>& Members() const { return subPool; }
 
   private:
@@ -44,6 +48,7 @@ class SubPool {
     engine::GameObject* AddMember(const engine::GameObject& pref);
     // After a spawn that found no free member.
     void Grow();
+    std::size_t SparesToMake() const;
 
     std::vector<engine::ObjectRef> subPool;
     // Alongside subPool: each member's spawn count.
@@ -52,11 +57,15 @@ class SubPool {
     // Where new members appear before their user places them: far off the field.
     glm::vec3 cache{10000.0f, 10000.0f, 10000.0f};
     std::string name_;
+    std::size_t knownPeak_ = 0;
+    std::size_t peak_ = 0;
 };
 
 // ObjectPool's own run-time bookkeeping; a copy starts from these values.
 struct ObjectPoolOwnState {
     std::map<std::string, SubPool, std::less<>> Pools;
+    // Each key's peak in the wave before the last clear: one entry per template ever used.
+    std::map<std::string, std::size_t, std::less<>> LastPeaks;
 };
 
 class ObjectPool : public SingletonBase<ObjectPool>,
@@ -85,6 +94,9 @@ class ObjectPool : public SingletonBase<ObjectPool>,
     void SetCashePos(std::string_view objName, glm::vec3 position);
 
     const SubPool* FindSubPool(std::string_view key) const;
+
+  private:
+    std::size_t LastPeakOf(std::string_view key) const;
 };
 
 }  // namespace vantrel

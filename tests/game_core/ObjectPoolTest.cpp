@@ -111,6 +111,50 @@ TEST_F(Pool, ForeignObjectsAreLeftAlone) {
     EXPECT_TRUE(stranger->activeSelf());
 }
 
+// Each wave starts empty; its pool grows toward the last wave's peak, not past it, so the
+// late game's pools do not keep twice what they use. Only a busier wave grows it further.
+TEST_F(Pool, AfterAClearGrowthAimsForTheLastWavesPeak) {
+    const char* key = "Monster/Zombie";
+    auto size = [&] { return pool.FindSubPool(key)->Members().size(); };
+    std::vector<GameObject*> out;
+    auto take = [&](int n) {
+        for (int i = 0; i < n; ++i) out.push_back(pool.Spawn(key));
+    };
+    auto giveBack = [&] {
+        for (GameObject* o : out) pool.UnSpawn(o);
+        out.clear();
+    };
+    auto clearWave = [&] {
+        out.clear();
+        pool.Clear();
+        pool.Clear();  // a wave clear calls it twice
+        world.Step(0.02f);
+    };
+
+    take(10);  // nothing to go by: it doubles (1, 3, 6, 12)
+    EXPECT_EQ(size(), 12u);
+    clearWave();
+
+    take(10);  // 1, 3, 6, then the three that make the peak of 10
+    EXPECT_EQ(size(), 10u);
+    take(1);  // busier than the last wave: a quarter more
+    EXPECT_EQ(size(), 13u);
+    clearWave();
+
+    // A calm wave: returned members are reused, and its peak of 3 is what the next aims for.
+    take(3);
+    giveBack();
+    take(3);
+    EXPECT_EQ(size(), 3u);
+    EXPECT_EQ(pool.FindSubPool(key)->Peak(), 3u);
+    clearWave();
+    world.resources().RegisterTemplate("Monster/Other", [](GameObject&) {});
+    pool.Spawn("Monster/Other");  // a wave without zombies leaves their peak as it was
+    clearWave();
+    take(4);
+    EXPECT_EQ(size(), 5u);
+}
+
 TEST_F(Pool, ClearDestroysMembersInUseAndStartsOver) {
     GameObject* inUse = pool.Spawn("Monster/Zombie");
     GameObject* free = pool.Spawn("Monster/Zombie");

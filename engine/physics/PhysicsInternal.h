@@ -224,7 +224,7 @@ using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
 // Squared velocity change, (m/s)^2, below which the solver's passes end early.
-constexpr float kSolverResidual = 1e-5f;
+constexpr float kSolverResidual = 1e-4f;
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
@@ -261,8 +261,8 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // The solver stops once its last pass changed no contact's velocity by more than
-        // about 3 mm/s (the residual is the largest squared change): a road of walkers apart
-        // from each other settles in a few of the ten passes, a crowd takes them all.
+        // 1 cm/s (the residual is the largest squared change): walkers apart from each other
+        // settle in a few of the ten passes, a crowd takes them all.
         world.getSolverInfo().m_leastSquaresResidualThreshold = kSolverResidual;
     }
     ~Impl() {

@@ -27,6 +27,8 @@
 #include "game/monsters/MonsterManager.h"
 #include "game/ui/HpBar.h"
 
+#include <glm/gtx/quaternion.hpp>
+
 #include <string>
 
 namespace vantrel::content {
@@ -323,11 +325,21 @@ void RegisterCombatTemplates(engine::World& world) {
 
 namespace {
 
-GameObject* Wall(engine::World& world, const char* name, glm::vec3 centre, glm::vec3 size) {
+// The box `size` round `centre` as the face of it that looks `inward` (an axis), a sized plane
+// reaching the box's depth behind it: a capsule pressing on a box costs a convex test with a
+// penetration search every step, on a plane a fraction of that. The walls reach into each
+// other, so nothing gets round a face's edge.
+GameObject* Wall(engine::World& world, const char* name, glm::vec3 centre, glm::vec3 size,
+                 glm::vec3 inward) {
     GameObject* wall = world.CreateObject(name);
     wall->SetLayer(GameLayer::Wall);
-    wall->transform().SetPosition(centre);
-    wall->AddComponent<engine::BoxCollider>()->SetSize(size);
+    const float depth = glm::dot(glm::abs(inward), size);
+    wall->transform().SetPosition(centre + inward * (depth * 0.5f));
+    const glm::quat turn = glm::rotation(glm::vec3(0, 1, 0), inward);
+    wall->transform().SetRotation(turn);
+    const auto across = [&](glm::vec3 axis) { return glm::dot(glm::abs(turn * axis), size); };
+    wall->AddComponent<engine::PlaneCollider>()->SetSize(
+        {across({1, 0, 0}), depth, across({0, 0, 1})});
     return wall;
 }
 
@@ -377,10 +389,12 @@ void BuildRoad(engine::World& world, int sceneIndex) {
         const float sideX = (width + wallThickness) * 0.5f;
         const float sideLength = roadFarZ - roadNearZ + 2.0f * wallThickness;
         const float sideZ = (roadNearZ + roadFarZ) * 0.5f;
-        Wall(world, "WallLeft", {-sideX, wallY, sideZ}, {wallThickness, wallHeight, sideLength});
-        Wall(world, "WallRight", {sideX, wallY, sideZ}, {wallThickness, wallHeight, sideLength});
+        Wall(world, "WallLeft", {-sideX, wallY, sideZ}, {wallThickness, wallHeight, sideLength},
+             {1, 0, 0});
+        Wall(world, "WallRight", {sideX, wallY, sideZ}, {wallThickness, wallHeight, sideLength},
+             {-1, 0, 0});
         Wall(world, "WallEnd", {0, wallY, roadFarZ + wallThickness * 0.5f},
-             {width + 2.0f * wallThickness, wallHeight, wallThickness});
+             {width + 2.0f * wallThickness, wallHeight, wallThickness}, {0, 0, -1});
         // The road's top as endless ground: an upright capsule on a box costs a full
         // convex test every step, on a plane almost nothing; the walls keep monsters over the
         // road.
@@ -390,7 +404,7 @@ void BuildRoad(engine::World& world, int sceneIndex) {
         ground->AddComponent<engine::PlaneCollider>();
         // Its face towards the monsters is the obstacle's.
         Wall(world, "Barricade", {0, wallY, obstacleZ + 0.25f - wallThickness * 0.5f},
-             {width + 2.0f * wallThickness, wallHeight, wallThickness});
+             {width + 2.0f * wallThickness, wallHeight, wallThickness}, {0, 0, 1});
 
         GameObject* managerObj = world.CreateObject("MonsterManager");
         auto* manager = managerObj->AddComponent<MonsterManager>();

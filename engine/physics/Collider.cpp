@@ -59,7 +59,7 @@ Bounds Collider::bounds() const {
         half = glm::vec3(LocalHalfExtents().x *
                          std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}));
     Bounds b;
-    b.center = t.position() + rot * (center_ * scale);
+    b.center = t.position() + rot * ((center_ + LocalBoundsOffset()) * scale);
     // Extents of a rotated box: |R| times the half sizes.
     const glm::mat3 r = glm::mat3_cast(rot);
     for (int i = 0; i < 3; ++i)
@@ -72,6 +72,16 @@ Bounds Collider::bounds() const {
 void BoxCollider::SetSize(glm::vec3 s) {
     if (s.x < 0 || s.y < 0 || s.z < 0) {
         log::Error().error("BoxCollider on '{}': size ({}, {}, {}) has a negative side",
+                           gameObject().name(), s.x, s.y, s.z);
+        return;
+    }
+    size_ = s;
+    Changed();
+}
+
+void PlaneCollider::SetSize(glm::vec3 s) {
+    if (s.x < 0 || s.y < 0 || s.z < 0) {
+        log::Error().error("PlaneCollider on '{}': size ({}, {}, {}) has a negative side",
                            gameObject().name(), s.x, s.y, s.z);
         return;
     }

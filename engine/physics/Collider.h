@@ -65,8 +65,10 @@ class Collider : public Component,
     explicit Collider(Shape shape) { shape_ = shape; }
     Collider(const Collider& other) = default;
     void Changed();
-    // Half extents in the object's local axes, before scale.
+    // Half extents in the object's local axes, before scale, and where their box's middle
+    // lies from the centre.
     virtual glm::vec3 LocalHalfExtents() const = 0;
+    virtual glm::vec3 LocalBoundsOffset() const { return glm::vec3(0.0f); }
 
   private:
     friend class PhysicsWorld;
@@ -101,19 +103,30 @@ class SphereCollider : public Collider {
     float radius_ = 0.5f;
 };
 
-// Endless flat ground: the plane through the collider's centre, facing the object's up.
-// Standing on it costs a fraction of standing on a box; it is always static (a Rigidbody on
-// its object does not carry it).
+// Flat ground or a wall: the plane through the collider's centre, facing the object's up.
+// Endless unless given a size: then it is a face size.x by size.z (local x and z) that holds
+// what presses on it from the front, down to size.y behind it. Whatever reaches past the
+// face's edges meets it as the plane going on, so a sized plane suits faces nothing gets
+// round, such as walls that reach into each other. Resting or pressing on a plane costs a
+// fraction of a box; it is always static (a Rigidbody on its object does not carry it).
 class PlaneCollider : public Collider {
   public:
     PlaneCollider() : Collider(Shape::Plane) {}
     PlaneCollider(const PlaneCollider&) = default;
+    glm::vec3 size() const { return size_; }
+    // All zero: endless.
+    void SetSize(glm::vec3 s);
+    bool endless() const { return size_ == glm::vec3(0.0f); }
 
   protected:
-    glm::vec3 LocalHalfExtents() const override { return {kReach, 0.0f, kReach}; }
+    glm::vec3 LocalHalfExtents() const override {
+        return endless() ? glm::vec3(kReach, 0.0f, kReach) : size_ * 0.5f;
+    }
+    glm::vec3 LocalBoundsOffset() const override { return {0.0f, -size_.y * 0.5f, 0.0f}; }
 
   private:
     static constexpr float kReach = 1.0e5f;  // what bounds() reports for "endless"
+    glm::vec3 size_{0.0f};
 };
 
 // Upright along the local axis `direction` (0 x, 1 y, 2 z); height includes both caps.

@@ -13,6 +13,25 @@ constexpr size_t kSpareBuilds = 4;
 // A body without solid colliders is a speck that touches nothing.
 constexpr float kGhostRadius = 0.01f;
 
+// A plane met only from within a box: its face and the depth behind it. Pairs come from the
+// box; each contact is the plane's, a fraction of a box's cost for a body pressing on it.
+class SizedPlaneShape : public btStaticPlaneShape {
+  public:
+    explicit SizedPlaneShape(const btVector3& size)
+        : btStaticPlaneShape(btVector3(0, 1, 0), 0.0f), half_(size * 0.5f) {}
+
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+        const btMatrix3x3 turn = t.getBasis().absolute();
+        const btVector3 middle = t(btVector3(0, -half_.y(), 0));
+        const btVector3 reach(turn[0].dot(half_), turn[1].dot(half_), turn[2].dot(half_));
+        aabbMin = middle - reach;
+        aabbMax = middle + reach;
+    }
+
+  private:
+    btVector3 half_;
+};
+
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, glm::vec3 scale) {
     const glm::vec3 s = glm::abs(scale);
     switch (c.shape()) {
@@ -25,8 +44,12 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, glm::vec3 scale) 
             return std::make_unique<btSphereShape>(
                 std::max(sphere.radius() * std::max({s.x, s.y, s.z}), 1e-4f));
         }
-        case Collider::Shape::Plane:
-            return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.0f);
+        case Collider::Shape::Plane: {
+            const auto& plane = static_cast<const PlaneCollider&>(c);
+            if (plane.endless())
+                return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.0f);
+            return std::make_unique<SizedPlaneShape>(ToBt(plane.size() * s));
+        }
         case Collider::Shape::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
             const int axis = cap.direction();
@@ -59,6 +82,7 @@ ShapeKey KeyOf(const Collider& c) {
             break;
         }
         case Collider::Shape::Plane:
+            k.dims = static_cast<const PlaneCollider&>(c).size();
             break;
     }
     return k;

@@ -291,6 +291,8 @@ struct PhysicsWorld::Impl {
             world.addRigidBody(static_cast<btRigidBody*>(p.co.get()), group, mask);
         else
             world.addCollisionObject(p.co.get(), group, mask);
+        // With the reach for contacts a refit gives; a static one is not refitted by steps.
+        if (!p.isBody) world.updateSingleAabb(p.co.get());
         p.inWorld = true;
     }
     void Remove(Proxy& p) {

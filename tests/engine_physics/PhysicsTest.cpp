@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include <cmath>
 #include <functional>
@@ -493,6 +494,45 @@ TEST_F(PhysicsTest, APlaneColliderIsEndlessGroundForBodiesAndQueries) {
     EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
     EXPECT_EQ(physics.OverlapSphere({-70, 1.2f, 9}, 0.5f, LayerMask::Of(Layer::Road)).size(), 1u);
+}
+
+// A wall: a face 4 by 4 at x = 0 looking along +x, reaching 1 behind. What is pushed onto
+// the face is held, what passes beside it is not, and what has got behind it leaves by the
+// front, not by the nearer back of its box.
+TEST_F(PhysicsTest, ASizedPlaneHoldsWhatPressesOnItsFaceFromItsFront) {
+    GameObject* wall = world.CreateObject("wall");
+    wall->transform().SetRotation(glm::rotation(glm::vec3(0, 1, 0), glm::vec3(1, 0, 0)));
+    wall->AddComponent<PlaneCollider>()->SetSize({4, 1, 4});
+    const Bounds b = wall->GetComponent<PlaneCollider>()->bounds();
+    EXPECT_NEAR(b.center.x, -0.5f, 1e-4f);
+    EXPECT_NEAR(b.extents.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(b.extents.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.extents.z, 2.0f, 1e-4f);
+    struct Case {
+        const char* what;
+        glm::vec3 start;
+        float push;  // along x, kept up every step
+        float lowestX, highestX;
+    };
+    const Case cases[] = {
+        {"pushed onto the face", {2, 0, 0}, -5, 0.45f, 0.55f},
+        {"pushed past beside the face", {2, 0, 3}, -5, -10, -5},
+        {"left behind the face, nearer its back", {-0.8f, 0, 0}, 0, 0.45f, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* ball = Ball("ball", c.start, 0.5f);
+        Rigidbody* rb = Body(ball, false);
+        for (int i = 0; i < 75; ++i) {
+            rb->SetVelocity({c.push, 0, 0});
+            world.Step(kStep);
+        }
+        const float x = ball->transform().position().x;
+        EXPECT_GE(x, c.lowestX);
+        EXPECT_LE(x, c.highestX);
+        world.Destroy(ball);
+        world.Step(kStep);
+    }
 }
 
 TEST_F(PhysicsTest, CopiedTemplateGetsItsOwnBody) {

@@ -114,17 +114,21 @@ void BM_AutoplayLateGame(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayLateGame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Memory over a long session: resident size after 10 and after 300 game minutes (nothing
+// Memory over a long session: resident size after 10, 60 and 300 game minutes (nothing
 // may grow with play time: tweens, records, pools, the store's WAL and its mapped index),
-// and the WAL file's size at the end.
+// and the WAL file's size at the end. The first hour also brings in what progress adds for
+// good (unlocked soldiers, higher weapons' models, busier waves), so the growth after it
+// tells that apart from growth with time.
 void BM_AutoplayResidentAfter300Minutes(benchmark::State& state) {
     engine::log::SetConsoleLevel(spdlog::level::off);
-    double at10 = 0.0, at300 = 0.0, walMb = 0.0;
+    double at10 = 0.0, at60 = 0.0, at300 = 0.0, walMb = 0.0;
     for (auto _ : state) {
         Game game;
         game.Play(600.0);
         at10 = ResidentMb();
-        game.Play(18000.0 - 600.0);
+        game.Play(3600.0 - 600.0);
+        at60 = ResidentMb();
+        game.Play(18000.0 - 3600.0);
         at300 = ResidentMb();
         std::error_code ec;
         const auto wal = std::filesystem::file_size(game.dir.path / "save.db-wal", ec);
@@ -133,8 +137,10 @@ void BM_AutoplayResidentAfter300Minutes(benchmark::State& state) {
     state.counters["wal_300min_mb"] = walMb;
     engine::log::SetConsoleLevel(spdlog::level::info);
     state.counters["rss_10min_mb"] = at10;
+    state.counters["rss_60min_mb"] = at60;
     state.counters["rss_300min_mb"] = at300;
     state.counters["growth_mb"] = at300 - at10;
+    state.counters["growth_after_60min_mb"] = at300 - at60;
 }
 BENCHMARK(BM_AutoplayResidentAfter300Minutes)->Unit(benchmark::kMillisecond)->Iterations(1);
 

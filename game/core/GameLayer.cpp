@@ -54,6 +54,9 @@ void SetCollisionMatrix(engine::PhysicsWorld& physics) {
     physics.IgnoreLayerCollision(Bullet, Bullet);
     // The road's box stays what shots, particles and coins meet.
     physics.IgnoreLayerCollision(Monster, Road);
+    // The barricade's face is the obstacle's and holds monsters on its own; a second contact
+    // in the same place is a box search a step for each monster of a crowd pressing on it.
+    physics.IgnoreLayerCollision(Monster, Obstacle);
     // No shot, tap or cast meets a wall.
     for (int layer = 0; layer < engine::kLayerCount; ++layer)
         if (layer != Monster) physics.IgnoreLayerCollision(Wall, layer);

@@ -31,10 +31,11 @@ TEST(GameLayerTest, CollisionMatrixKeepsShotsAndWallsToTheirOwn) {
     };
     using namespace GameLayer;
     const Pair pairs[] = {
-        {Bullet, Monster, true},   {Bullet, Road, true},   {Bullet, Bullet, false},
-        {Bullet, Obstacle, false}, {Monster, Road, false}, {Monster, Monster, true},
-        {Wall, Monster, true},     {Wall, Bullet, false},  {Wall, Combine, false},
-        {Wall, Wall, false},       {Jinbi, Road, true},    {Combine, Default, true},
+        {Bullet, Monster, true},    {Bullet, Road, true},   {Bullet, Bullet, false},
+        {Bullet, Obstacle, false},  {Monster, Road, false}, {Monster, Monster, true},
+        {Wall, Monster, true},      {Wall, Bullet, false},  {Wall, Combine, false},
+        {Wall, Wall, false},        {Jinbi, Road, true},    {Combine, Default, true},
+        {Monster, Obstacle, false},
     };
     for (const Pair& p : pairs) {
         EXPECT_EQ(!physics.GetIgnoreLayerCollision(p.a, p.b), p.meet)

@@ -5,6 +5,7 @@
 #include "desktop/FrameStats.h"
 #include "desktop/Gl.h"
 #include "desktop/GlContext.h"
+#include "desktop/GlDriverPreload.h"
 #include "desktop/KeyboardNames.h"
 #include "desktop/Png.h"
 #include "desktop/PointerMapping.h"
@@ -280,6 +281,7 @@ int DesktopApp::StartVideo(std::string& problem) {
     // Touch is read as touch; SDL's synthetic mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    driverPreload_ = std::make_unique<GlDriverPreload>();
     if (!StartSdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
         problem = std::string("No display (") + SDL_GetError() + "): " + kHeadlessHint + ".";
         StopAllSdl();
@@ -310,6 +312,7 @@ int DesktopApp::OpenWindow(std::string& problem) {
     }
     std::string error;
     app.context = CreateGlContext(app.window, error);
+    driverPreload_.reset();
     if (!app.context) {
         problem = error + ": " + kHeadlessHint + ".";
         return 3;

@@ -41,6 +41,8 @@ struct DesktopOptions {
 // tell the player, with how to run without a window.
 std::string NoDisplayReason();
 
+class GlDriverPreload;
+
 class DesktopApp {
   public:
     explicit DesktopApp(DesktopOptions options);
@@ -66,6 +68,7 @@ class DesktopApp {
   private:
     struct Impl;
     DesktopOptions options_;
+    std::unique_ptr<GlDriverPreload> driverPreload_;  // from StartVideo to the GL context
     std::unique_ptr<Impl> impl_;
 };
 

@@ -16,7 +16,6 @@
 #include "desktop/DemoScene.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopServices.h"
-#include "desktop/MixerAudioBackend.h"
 #include "desktop/Png.h"
 #include "desktop/Settings.h"
 #endif
@@ -207,10 +206,11 @@ class ThreadCLocale {
     locale_t previous_ = LC_GLOBAL_LOCALE;
 };
 
-// Most of the window's start is the GL driver loading; the game's own start runs beside it on
-// a worker. The checks (tables, data folder, logs) run while SDL's video starts, the world
-// and first scene while the window and its renderer are made; the window stays hidden until
-// the game is there, so a start that fails leaves nothing on screen.
+// Most of the window's start is the GL driver loading (on a thread of its own from SDL's video
+// start on); the game's own start runs beside it on a worker. The checks (tables, data folder,
+// logs) run while SDL's video starts, the world and first scene while the window and its renderer
+// are made; the window stays hidden until the game is there, so a start that fails leaves nothing
+// on screen.
 int RunInWindow(GameStart& start, engine::desktop::DesktopOptions options) {
     engine::desktop::DesktopApp app(std::move(options));
     std::promise<int> checked;
@@ -224,13 +224,6 @@ int RunInWindow(GameStart& start, engine::desktop::DesktopOptions options) {
         try {
             const ThreadCLocale cLocale;
             code = start.Check();
-            if (code < 0) {
-                // The libraries the game opens later (sound, web), loaded now, while SDL's video
-                // starts: loading takes a process-wide lock, and done any later it would hold
-                // up the GL driver's loading in the window's creation.
-                engine::desktop::MixerAudioBackend::LoadLibrary();
-                engine::CurlWebClient::LoadLibrary();
-            }
         } catch (...) {
             checked.set_exception(std::current_exception());
             return;
@@ -241,6 +234,11 @@ int RunInWindow(GameStart& start, engine::desktop::DesktopOptions options) {
         videoReady.wait();
         try {
             built = start.Build();
+            // Opened ahead, off the main thread, so its first request does not wait for it.
+            // Not sooner: libraries load one at a time, and the GL driver's loading beside
+            // SDL's video start is what the first frame waits for (the sound's library loads
+            // in the build).
+            if (built < 0) engine::CurlWebClient::LoadLibrary();
         } catch (...) {
             buildFailed = std::current_exception();
         }

@@ -1,0 +1,71 @@
+#include "desktop/GlDriverPreload.h"
+
+#include "engine/core/SharedLibrary.h"
+
+#include <GL/glx.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace engine::desktop {
+namespace {
+
+#define VANTREL_X11_FUNCTIONS(X) \
+    X(XInitThreads, initThreads) \
+    X(XOpenDisplay, openDisplay) \
+    X(XDefaultScreen, defaultScreen) X(XCloseDisplay, closeDisplay)
+VANTREL_LIBRARY_API(X11Api, VANTREL_X11_FUNCTIONS);
+#undef VANTREL_X11_FUNCTIONS
+
+#define VANTREL_GLX_FUNCTIONS(X) X(glXQueryExtensionsString, queryExtensions)
+VANTREL_LIBRARY_API(GlxApi, VANTREL_GLX_FUNCTIONS);
+#undef VANTREL_GLX_FUNCTIONS
+
+// Where SDL will open its window through X11 and its default GL library.
+bool SdlWillUseX11Gl() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return false;
+    if (const char* gl = std::getenv("SDL_VIDEO_GL_DRIVER"); gl && *gl) return false;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return !driver || !*driver || std::string_view(driver) == "x11";
+}
+
+}  // namespace
+
+struct GlDriverPreload::State {
+    X11Api x11;
+    Display* display = nullptr;
+};
+
+GlDriverPreload::GlDriverPreload() {
+    if (!SdlWillUseX11Gl()) return;
+    static SharedLibrary x11Library({"libX11.so.6"});
+    auto state = std::make_unique<State>();
+    if (!x11Library.ok() || !state->x11.Load(x11Library)) return;
+    // Two threads talk to X from here on, each on its own connection; Xlib's own data
+    // (atoms, locale, resources) needs its locks, taken before either thread opens one.
+    if (!state->x11.initThreads()) return;
+    state_ = std::move(state);
+    thread_ = std::thread([state = state_.get()] {
+        // SDL's default GL library; it stays loaded, as SDL opens it next anyway.
+        static SharedLibrary glLibrary({"libGL.so.1"});
+        GlxApi glx;
+        if (!glLibrary.ok() || !glx.Load(glLibrary)) return;
+        state->display = state->x11.openDisplay(nullptr);
+        // The first GLX question on a display loads the driver and sets up its screen.
+        if (state->display)
+            glx.queryExtensions(state->display, state->x11.defaultScreen(state->display));
+    });
+}
+
+GlDriverPreload::~GlDriverPreload() {
+    Finish();
+}
+
+void GlDriverPreload::Finish() {
+    if (thread_.joinable()) thread_.join();
+    if (state_ && state_->display) state_->x11.closeDisplay(state_->display);
+    state_.reset();
+}
+
+}  // namespace engine::desktop

@@ -312,7 +312,7 @@ int DesktopApp::OpenWindow(std::string& problem) {
     }
     std::string error;
     app.context = CreateGlContext(app.window, error);
-    driverPreload_.reset();
+    driverPreload_->Release();
     if (!app.context) {
         problem = error + ": " + kHeadlessHint + ".";
         return 3;

@@ -4,7 +4,9 @@
 
 #include <GL/glx.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
 
 namespace engine::desktop {
@@ -34,7 +36,9 @@ bool SdlWillUseX11Gl() {
 
 struct GlDriverPreload::State {
     X11Api x11;
-    Display* display = nullptr;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool released = false;
 };
 
 GlDriverPreload::GlDriverPreload() {
@@ -51,21 +55,31 @@ GlDriverPreload::GlDriverPreload() {
         static SharedLibrary glLibrary({"libGL.so.1"});
         GlxApi glx;
         if (!glLibrary.ok() || !glx.Load(glLibrary)) return;
-        state->display = state->x11.openDisplay(nullptr);
+        Display* display = state->x11.openDisplay(nullptr);
+        if (!display) return;
         // The first GLX question on a display loads the driver and sets up its screen.
-        if (state->display)
-            glx.queryExtensions(state->display, state->x11.defaultScreen(state->display));
+        glx.queryExtensions(display, state->x11.defaultScreen(display));
+        // Closed here, not on the thread that released it: tearing the screen down takes a
+        // while, and the window's first frame is being made meanwhile.
+        std::unique_lock hold(state->lock);
+        state->changed.wait(hold, [state] { return state->released; });
+        hold.unlock();
+        state->x11.closeDisplay(display);
     });
 }
 
 GlDriverPreload::~GlDriverPreload() {
-    Finish();
+    Release();
+    if (thread_.joinable()) thread_.join();
 }
 
-void GlDriverPreload::Finish() {
-    if (thread_.joinable()) thread_.join();
-    if (state_ && state_->display) state_->x11.closeDisplay(state_->display);
-    state_.reset();
+void GlDriverPreload::Release() {
+    if (!state_) return;
+    {
+        const std::lock_guard hold(state_->lock);
+        state_->released = true;
+    }
+    state_->changed.notify_one();
 }
 
 }  // namespace engine::desktop

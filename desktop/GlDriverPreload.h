@@ -14,11 +14,11 @@ class GlDriverPreload {
     GlDriverPreload();
     GlDriverPreload(const GlDriverPreload&) = delete;
     GlDriverPreload& operator=(const GlDriverPreload&) = delete;
-    ~GlDriverPreload();
+    ~GlDriverPreload();  // releases and waits
 
-    // Waits for the loading and lets go of the display connection it used; call once the
-    // window's context exists, which holds the driver from then on.
-    void Finish();
+    // Lets go of the display connection the loading used, once the loading is done; call
+    // once the window's context exists, which holds the driver from then on. Does not wait.
+    void Release();
 
   private:
     struct State;

@@ -415,7 +415,9 @@ void Scheduler::Tick() {
     wakeDue(unscaledWakes_, time_.unscaledTime + 1e-5);
     std::sort(due_.begin(), due_.end());
 
-    for (uint64_t id : due_) {
+    // By index: a resumed routine may start others, and the room made for them moves due_.
+    for (size_t i = 0; i < due_.size(); ++i) {
+        const uint64_t id = due_[i];
         RoutineEntry* e = Find(id);
         if (!e) continue;
         auto& p = e->frame.promise();

@@ -250,6 +250,29 @@ TEST_F(SchedulerTest, RoutinesDueTogetherResumeInStartOrder) {
     EXPECT_EQ(world.scheduler().RunningRoutines(), 0u);
 }
 
+// A routine resumed in a frame that starts many others (a volley of shots, each with its
+// countdown) grows the books the frame is walking; the routines still due after it in that
+// frame must resume then, once each.
+TEST_F(SchedulerTest, RoutinesStartedWhileAFrameResumesLeaveTheOthersDueThatFrame) {
+    struct Burst : Component {
+        std::vector<std::string>* order = nullptr;
+        Routine Idle() { co_await Wait(100.0f); }
+        Routine Go(std::string name, int starts) {
+            co_await NextFrame();
+            for (int i = 0; i < starts; ++i) StartRoutine(Idle());
+            order->push_back(name);
+        }
+    };
+    std::vector<std::string> order;
+    auto* b = world.CreateObject("burst")->AddComponent<Burst>();
+    b->order = &order;
+    b->StartRoutine(b->Go("first", 500));
+    for (const char* name : {"second", "third", "fourth"}) b->StartRoutine(b->Go(name, 0));
+    Run(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third", "fourth"}));
+    EXPECT_EQ(world.scheduler().RunningRoutines(), 500u);
+}
+
 // A routine that starts another one and then switches its own object off: the frame still on
 // the stack must not be destroyed under it, nor resumed again.
 TEST_F(SchedulerTest, RoutineThatStartsAnotherThenDeactivatesItsObjectEndsCleanly) {

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <future>
+#include <thread>
 #include <utility>
 
 namespace engine::desktop {
@@ -133,6 +135,7 @@ void UiPass::DrawItems(std::initializer_list<const std::vector<ui::UiDrawItem>*>
     // Every picture and text of the frame goes into the atlas first: a repack moves images,
     // and an upload to a texture that earlier draws of the frame sample makes the driver
     // finish those draws first.
+    DrawNewPictures(lists);
     sources_.clear();
     for (const auto* items : lists)
         for (const ui::UiDrawItem& item : *items) sources_.push_back(Resolve(item));
@@ -237,28 +240,69 @@ void UiPass::AddImage(const ui::UiDrawItem& item, const Source& source) {
     }
 }
 
-uint32_t UiPass::PictureFor(const std::string& pictureId, glm::vec2 screenSize) {
+UiPass::PictureKey UiPass::PictureKeyFor(const std::string& pictureId, glm::vec2 screenSize) const {
     // Sizes come in steps (powers of two tall, quarter octaves wide) so a widget that grows
     // in a tween reuses a few pictures instead of drawing a new one every frame.
     const float h = std::max(screenSize.y, 1.0f), w = std::max(screenSize.x, 1.0f);
     const int height = std::clamp(static_cast<int>(std::exp2(std::ceil(std::log2(h)))), 32, 256);
     const float aspect = std::exp2(std::round(std::log2(w / h) * 4.0f) / 4.0f);
     const int width = std::clamp(static_cast<int>(std::lround(height * aspect)), 8, 1024);
-    const PictureKey key{pictureId, width, height};
+    return {pictureId, width, height};
+}
+
+const ui::PictureBook& UiPass::BookFor(const std::string& pictureId) const {
+    return worldPictures_ && worldPictures_->Knows(pictureId) ? *worldPictures_ : ownPictures_;
+}
+
+void UiPass::DrawNewPictures(std::initializer_list<const std::vector<ui::UiDrawItem>*> lists) {
+    drawnAhead_.clear();
+    std::vector<PictureKey> keys;
+    for (const auto* items : lists)
+        for (const ui::UiDrawItem& item : *items) {
+            if (item.kind != ui::UiDrawItem::Kind::Image || !item.sprite ||
+                item.sprite->pictureId.empty())
+                continue;
+            PictureKey key = PictureKeyFor(item.sprite->pictureId, item.screenRect.size);
+            if (!pictures_.count(key) && std::find(keys.begin(), keys.end(), key) == keys.end())
+                keys.push_back(std::move(key));
+        }
+    // One is drawn where it is asked for. Many come at once when a screen opens (the first
+    // frame above all), a millisecond or so each: drawn on a few threads, they hold up the
+    // frame for the longest of them instead of their sum. The drawings only read their book.
+    if (keys.size() < 2) return;
+    const size_t workers =
+        std::min<size_t>(keys.size(), std::max(2u, std::thread::hardware_concurrency()));
+    std::vector<std::vector<uint8_t>> drawn(keys.size());
+    std::vector<std::future<void>> running;
+    for (size_t w = 0; w < workers; ++w)
+        running.push_back(std::async(std::launch::async, [&, w] {
+            for (size_t i = w; i < keys.size(); i += workers) {
+                const auto& [id, width, height] = keys[i];
+                drawn[i] = BookFor(id).Draw(id, width, height);
+            }
+        }));
+    for (std::future<void>& f : running) f.get();
+    for (size_t i = 0; i < keys.size(); ++i) drawnAhead_[keys[i]] = std::move(drawn[i]);
+}
+
+uint32_t UiPass::PictureFor(const std::string& pictureId, glm::vec2 screenSize) {
+    const PictureKey key = PictureKeyFor(pictureId, screenSize);
     if (auto it = pictures_.find(key); it != pictures_.end()) {
         it->second.lastUsedFrame = frame_;
         return it->second.image;
     }
     PictureTexture& p = pictures_[key];
     p.lastUsedFrame = frame_;
-    const ui::PictureBook& book =
-        worldPictures_ && worldPictures_->Knows(pictureId) ? *worldPictures_ : ownPictures_;
-    std::vector<uint8_t> rgba = book.Draw(pictureId, width, height);
+    std::vector<uint8_t> rgba;
+    if (auto ahead = drawnAhead_.find(key); ahead != drawnAhead_.end())
+        rgba = std::move(ahead->second);
+    else
+        rgba = BookFor(pictureId).Draw(pictureId, std::get<1>(key), std::get<2>(key));
     if (rgba.empty()) {
         log::Dev().warn("no drawing for sprite picture '{}': drawn as its colour", pictureId);
         return 0;
     }
-    p.image = atlas_.Add(width, height, std::move(rgba));
+    p.image = atlas_.Add(std::get<1>(key), std::get<2>(key), std::move(rgba));
     return p.image;
 }
 

@@ -70,6 +70,10 @@ class UiPass {
     TextTexture* TextureFor(const std::string& text, int pixelSize, int wrapWidth);
     // The generated picture for a widget of that size on screen; 0 when there is no drawing.
     uint32_t PictureFor(const std::string& pictureId, glm::vec2 screenSize);
+    PictureKey PictureKeyFor(const std::string& pictureId, glm::vec2 screenSize) const;
+    const ui::PictureBook& BookFor(const std::string& pictureId) const;
+    // Draws the pictures the lists need that are not in the atlas yet, side by side.
+    void DrawNewPictures(std::initializer_list<const std::vector<ui::UiDrawItem>*> lists);
     void EvictUnused();
 
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
@@ -80,6 +84,7 @@ class UiPass {
     std::map<int, TTF_Font*> fonts_;
     std::map<TextKey, TextTexture> texts_;
     std::map<PictureKey, PictureTexture> pictures_;
+    std::map<PictureKey, std::vector<uint8_t>> drawnAhead_;  // by DrawNewPictures, this frame
     // The world's "Pictures" (the game's art, from its content), then the overlay's own.
     std::shared_ptr<ui::PictureBook> worldPictures_;
     ui::PictureBook ownPictures_;

@@ -2,10 +2,13 @@
 // driver when there is no display): however the items are batched, what is drawn later covers
 // what came before, a clip ends where its mask ends, and colours and fills are the items' own.
 #include "desktop/HiddenWindow.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureBook.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Widgets.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +103,61 @@ TEST(UiPass, DrawsInTheDrawListsOrderWithItsClipsColoursAndFills) {
     }
     // Before the mask, inside it, after it: a draw each, however many widgets each holds.
     EXPECT_EQ(window.uiDrawCalls() - drawsBefore, 3u);
+}
+
+// Pictures new to a frame are drawn side by side: each widget must still get its own.
+TEST(UiPass, PicturesNewToAFrameLandOnTheirOwnWidgets) {
+    OffscreenWithoutDisplay driver;
+    HiddenWindow window;
+    std::string error;
+    if (!window.Open({360, 640}, error)) GTEST_SKIP() << "no window to draw into: " << error;
+
+    World world;
+    auto book = std::make_shared<ui::PictureBook>();
+    const float greys[] = {0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
+    for (int i = 0; i < 5; ++i)
+        book->Add("grey" + std::to_string(i), [grey = greys[i]](ui::Picture& p) {
+            p.Fill(ui::Box({0, 0}, p.half() * 2.0f), grey);
+        });
+    world.resources().Register<ui::PictureBook>("Pictures", book);
+    GameObject* canvas = ui::CreateCanvas(world, "ui");
+    const struct {
+        const char* name;
+        int picture;
+        glm::vec2 size, at;
+    } widgets[] = {
+        {"a", 0, {80, 80}, {-120, 200}},
+        {"b", 1, {80, 80}, {0, 200}},
+        {"c", 2, {80, 80}, {120, 200}},
+        {"d", 3, {80, 80}, {-120, 0}},
+        {"e", 4, {80, 80}, {0, 0}},
+        {"a again", 0, {80, 80}, {120, 0}},
+        {"b, taller", 1, {80, 200}, {0, -250}},
+    };
+    for (const auto& w : widgets) {
+        ui::Image* image = ui::AddWidget<ui::Image>(world, w.name, canvas, w.size, w.at);
+        auto sprite = std::make_shared<ui::Sprite>();
+        sprite->pictureId = "grey" + std::to_string(w.picture);
+        image->SetSprite(sprite);
+    }
+    world.Step(0.02f);
+    window.Draw(world);
+    const std::vector<uint8_t> pixels = window.ReadPixels();
+
+    std::vector<ui::UiDrawItem> items;
+    ui::CollectDrawList(world, items);
+    const glm::ivec2 size = window.size();
+    for (const auto& w : widgets) {
+        const ui::UiDrawItem* item = nullptr;
+        for (const ui::UiDrawItem& i : items)
+            if (i.object->name() == w.name) item = &i;
+        ASSERT_NE(item, nullptr) << w.name;
+        const glm::vec2 centre = item->screenRect.min + item->screenRect.size * 0.5f;
+        const int x = static_cast<int>(centre.x), row = size.y - 1 - static_cast<int>(centre.y);
+        const uint8_t* p = &pixels[(static_cast<size_t>(row) * size.x + x) * 4];
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[c], greys[w.picture] * 255.0f, 3.0f) << w.name << ", channel " << c;
+    }
 }
 
 }  // namespace

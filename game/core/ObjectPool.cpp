@@ -77,9 +77,10 @@ std::size_t SubPool::SparesToMake() const {
     // The last wave's peak is what this one most likely needs: doubling on the way up would
     // keep up to twice that for the whole wave, and the late game's pools are the largest.
     if (n < knownPeak_) return std::min(doubling, knownPeak_ - n);
-    // Busier than the last wave: a quarter more, since the pool's size is known to be right
-    // within a little.
-    return std::max<std::size_t>(n / 4, 1);
+    // Busier than the last wave: one member at a time. Waves grow busier by a little, and
+    // spares made past the peak were kept for the whole wave (a quarter more cost about
+    // 0.35 MB by the late game).
+    return 0;
 }
 
 engine::GameObject* SubPool::AddMember(const engine::GameObject& pref) {

@@ -112,7 +112,7 @@ TEST_F(Pool, ForeignObjectsAreLeftAlone) {
 }
 
 // Each wave starts empty; its pool grows toward the last wave's peak, not past it, so the
-// late game's pools do not keep twice what they use. Only a busier wave grows it further.
+// late game's pools do not keep twice what they use. A busier wave grows it one at a time.
 TEST_F(Pool, AfterAClearGrowthAimsForTheLastWavesPeak) {
     const char* key = "Monster/Zombie";
     auto size = [&] { return pool.FindSubPool(key)->Members().size(); };
@@ -137,8 +137,8 @@ TEST_F(Pool, AfterAClearGrowthAimsForTheLastWavesPeak) {
 
     take(10);  // 1, 3, 6, then the three that make the peak of 10
     EXPECT_EQ(size(), 10u);
-    take(1);  // busier than the last wave: a quarter more
-    EXPECT_EQ(size(), 13u);
+    take(2);  // busier than the last wave: one at a time
+    EXPECT_EQ(size(), 12u);
     clearWave();
 
     // A calm wave: returned members are reused, and its peak of 3 is what the next aims for.
@@ -151,8 +151,8 @@ TEST_F(Pool, AfterAClearGrowthAimsForTheLastWavesPeak) {
     world.resources().RegisterTemplate("Monster/Other", [](GameObject&) {});
     pool.Spawn("Monster/Other");  // a wave without zombies leaves their peak as it was
     clearWave();
-    take(4);
-    EXPECT_EQ(size(), 5u);
+    take(4);  // 1, 3, then one past the peak of 3
+    EXPECT_EQ(size(), 4u);
 }
 
 TEST_F(Pool, ClearDestroysMembersInUseAndStartsOver) {

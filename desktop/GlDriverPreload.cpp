@@ -1,5 +1,6 @@
 #include "desktop/GlDriverPreload.h"
 
+#include "desktop/LeakCheckPins.h"
 #include "engine/core/SharedLibrary.h"
 
 #include <GL/glx.h>
@@ -59,6 +60,9 @@ GlDriverPreload::GlDriverPreload() {
         if (!display) return;
         // The first GLX question on a display loads the driver and sets up its screen.
         glx.queryExtensions(display, state->x11.defaultScreen(display));
+        // A start that stops before its window has a context never pins the driver there,
+        // and closing this display may unload it before a sanitizer build's leak report.
+        PinDriverLibrariesForLeakCheck();
         // Closed here, not on the thread that released it: tearing the screen down takes a
         // while, and the window's first frame is being made meanwhile.
         std::unique_lock hold(state->lock);

@@ -60,14 +60,7 @@ void Scheduler::Invoke(Component& owner, std::string_view name, float delaySec, 
     c.scheduledFrame = time_.frameCount;
     c.fn = std::move(fn);
     ++liveCalls_;
-    OwnerCalls& mine = CallsFor(owner.handle());
-    c.prevOfOwner = mine.last;
-    c.nextOfOwner = kNoSlot;
-    if (mine.last != kNoSlot)
-        calls_[mine.last].nextOfOwner = slot;
-    else
-        mine.first = slot;
-    mine.last = slot;
+    Append(CallsFor(owner.handle()), calls_, slot);
     PushHeap(queue_, Due{c.due, c.id, slot});
 }
 
@@ -91,53 +84,53 @@ void Scheduler::SlotsMade(size_t objects, size_t components) {
         callsByOwner_.resize(std::max(components, callsByOwner_.size() * 2));
 }
 
-Scheduler::OwnerCalls* Scheduler::CallsOf(Handle owner) {
-    if (owner.index >= callsByOwner_.size()) return nullptr;
-    OwnerCalls& o = callsByOwner_[owner.index];
-    return o.serial == owner.serial ? &o : nullptr;
+template <class E>
+void Scheduler::Append(SlotList& list, std::vector<E>& entries, uint32_t slot) {
+    E& e = entries[slot];
+    e.prev = list.last;
+    e.next = kNoSlot;
+    if (list.last != kNoSlot)
+        entries[list.last].next = slot;
+    else
+        list.first = slot;
+    list.last = slot;
 }
 
-const Scheduler::OwnerCalls* Scheduler::CallsOf(Handle owner) const {
-    return const_cast<Scheduler*>(this)->CallsOf(owner);
+template <class E>
+void Scheduler::Unlink(SlotList& list, std::vector<E>& entries, E& e) {
+    if (e.prev != kNoSlot)
+        entries[e.prev].next = e.next;
+    else
+        list.first = e.next;
+    if (e.next != kNoSlot)
+        entries[e.next].prev = e.prev;
+    else
+        list.last = e.prev;
+    e.prev = e.next = kNoSlot;
 }
 
-Scheduler::OwnerCalls& Scheduler::CallsFor(Handle owner) {
-    if (owner.index >= callsByOwner_.size())
-        callsByOwner_.resize(std::max<size_t>(owner.index + 1, callsByOwner_.size() * 2));
-    OwnerCalls& o = callsByOwner_[owner.index];
-    // The slot's last component is gone with its calls.
-    if (o.serial != owner.serial) o = OwnerCalls{owner.serial};
-    return o;
+Scheduler::SlotList* Scheduler::ListOf(std::vector<SlotList>& lists, Handle owner) {
+    if (owner.index >= lists.size()) return nullptr;
+    SlotList& l = lists[owner.index];
+    return l.serial == owner.serial ? &l : nullptr;
 }
 
-Scheduler::ObjectRoutines* Scheduler::RoutinesOf(Handle object) {
-    if (object.index >= routinesByObject_.size()) return nullptr;
-    ObjectRoutines& o = routinesByObject_[object.index];
-    return o.serial == object.serial ? &o : nullptr;
-}
-
-Scheduler::ObjectRoutines& Scheduler::RoutinesFor(Handle object) {
-    if (object.index >= routinesByObject_.size())
-        routinesByObject_.resize(std::max<size_t>(object.index + 1, routinesByObject_.size() * 2));
-    ObjectRoutines& o = routinesByObject_[object.index];
-    if (o.serial != object.serial) o = ObjectRoutines{object.serial};
-    return o;
+Scheduler::SlotList& Scheduler::ListFor(std::vector<SlotList>& lists, Handle owner) {
+    if (owner.index >= lists.size())
+        lists.resize(std::max<size_t>(owner.index + 1, lists.size() * 2));
+    SlotList& l = lists[owner.index];
+    // The slot's last owner is gone with what it had pending.
+    if (l.serial != owner.serial) l = SlotList{owner.serial};
+    return l;
 }
 
 void Scheduler::FreeCall(uint32_t slot) {
     Call& c = calls_[slot];
     // An owner whose slot went to another component has no list left to mend.
-    if (OwnerCalls* mine = CallsOf(c.owner)) {
-        if (c.prevOfOwner != kNoSlot)
-            calls_[c.prevOfOwner].nextOfOwner = c.nextOfOwner;
-        else
-            mine->first = c.nextOfOwner;
-        if (c.nextOfOwner != kNoSlot)
-            calls_[c.nextOfOwner].prevOfOwner = c.prevOfOwner;
-        else
-            mine->last = c.prevOfOwner;
-    }
-    c.prevOfOwner = c.nextOfOwner = kNoSlot;
+    if (SlotList* mine = CallsOf(c.owner))
+        Unlink(*mine, calls_, c);
+    else
+        c.prev = c.next = kNoSlot;
     c.id = 0;
     c.fn = nullptr;
     freeCalls_.push_back(slot);
@@ -145,31 +138,31 @@ void Scheduler::FreeCall(uint32_t slot) {
 }
 
 void Scheduler::CancelInvoke(const Component& owner, std::string_view name) {
-    const OwnerCalls* mine = CallsOf(owner.handle());
+    const SlotList* mine = CallsOf(owner.handle());
     if (!mine) return;
     for (uint32_t s = mine->first; s != kNoSlot;) {
-        const uint32_t next = calls_[s].nextOfOwner;
+        const uint32_t next = calls_[s].next;
         if (calls_[s].name == name) FreeCall(s);
         s = next;
     }
 }
 
 void Scheduler::CancelAllInvokes(const Component& owner) {
-    const OwnerCalls* mine = CallsOf(owner.handle());
+    const SlotList* mine = CallsOf(owner.handle());
     if (!mine) return;
     while (mine->first != kNoSlot) FreeCall(mine->first);
 }
 
 void Scheduler::ComponentGone(const Component& owner) {
     CancelAllInvokes(owner);
-    if (OwnerCalls* mine = CallsOf(owner.handle())) mine->serial = 0;
+    if (SlotList* mine = CallsOf(owner.handle())) mine->serial = 0;
     StopRoutinesOf(owner);
 }
 
 bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {
-    const OwnerCalls* mine = CallsOf(owner.handle());
+    const SlotList* mine = CallsOf(owner.handle());
     if (!mine) return false;
-    for (uint32_t s = mine->first; s != kNoSlot; s = calls_[s].nextOfOwner)
+    for (uint32_t s = mine->first; s != kNoSlot; s = calls_[s].next)
         if (calls_[s].name == name) return true;
     return false;
 }
@@ -217,13 +210,7 @@ uint64_t Scheduler::StartRoutine(Component& owner, Routine routine) {
     e.object = owner.gameObject().handle();
     e.frame = frame;
     ++liveRoutines_;
-    ObjectRoutines& mine = RoutinesFor(e.object);
-    e.prevOfObject = mine.last;
-    if (mine.last != kNoSlot)
-        routines_[mine.last].nextOfObject = slot;
-    else
-        mine.first = slot;
-    mine.last = slot;
+    Append(RoutinesFor(e.object), routines_, slot);
     const uint64_t id = e.id;
     Resume(id);  // runs up to its first wait, like any call
     return id;
@@ -231,16 +218,9 @@ uint64_t Scheduler::StartRoutine(Component& owner, Routine routine) {
 
 void Scheduler::Forget(RoutineEntry& e) {
     const uint32_t slot = static_cast<uint32_t>(&e - routines_.data());
-    if (ObjectRoutines* of = RoutinesOf(e.object)) {
-        ObjectRoutines& list = *of;
-        if (e.prevOfObject != kNoSlot)
-            routines_[e.prevOfObject].nextOfObject = e.nextOfObject;
-        else
-            list.first = e.nextOfObject;
-        if (e.nextOfObject != kNoSlot)
-            routines_[e.nextOfObject].prevOfObject = e.prevOfObject;
-        else
-            list.last = e.prevOfObject;
+    if (SlotList* of = RoutinesOf(e.object)) {
+        SlotList& list = *of;
+        Unlink(list, routines_, e);
         if (list.first == kNoSlot) {
             const GameObject* obj = detail::ResolveObject(e.object);
             if (!obj || obj->destroyRequested()) list.serial = 0;
@@ -270,13 +250,13 @@ void Scheduler::StopRoutine(uint64_t id) {
 }
 
 void Scheduler::KillAll(const GameObject& obj, const Handle* owner) {
-    ObjectRoutines* of = RoutinesOf(obj.handle());
+    SlotList* of = RoutinesOf(obj.handle());
     if (!of) return;
     // Killing edits the list, and a destroyed frame may stop others on the way (that nested
     // stop finds the buffer taken and uses its own).
     std::vector<uint64_t> ids = std::move(stopping_);
     ids.clear();
-    for (uint32_t s = of->first; s != kNoSlot; s = routines_[s].nextOfObject)
+    for (uint32_t s = of->first; s != kNoSlot; s = routines_[s].next)
         if (!owner || routines_[s].owner == *owner) ids.push_back(routines_[s].id);
     for (uint64_t id : ids) Kill(id);
     ids.clear();

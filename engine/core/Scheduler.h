@@ -56,9 +56,9 @@ class Scheduler {
         double interval = -1.0;  // < 0: once
         int64_t scheduledFrame = 0;
         std::function<void()> fn;
-        // The owner's pending calls, linked through their slots.
-        uint32_t prevOfOwner = kNoSlot;
-        uint32_t nextOfOwner = kNoSlot;
+        // In its owner's list.
+        uint32_t prev = kNoSlot;
+        uint32_t next = kNoSlot;
     };
     struct Due {
         double due;
@@ -66,14 +66,24 @@ class Scheduler {
         uint32_t slot;
         bool operator>(const Due& o) const { return due != o.due ? due > o.due : id > o.id; }
     };
-    // An owner's pending calls as a list through the call slots: finishing one is O(1), and
-    // an owner keeps no storage of its own, so a pooled component's next call allocates
-    // nothing and the thousands that never make a call cost two words each.
-    struct OwnerCalls {
-        uint64_t serial = 0;  // of the component whose slot this is; 0: none
+    // What one world slot's owner has pending (a component's calls, an object's routines in
+    // start order), as a list linked through the entries' own slots: ending one is O(1), and
+    // an owner keeps no storage of its own, so a pooled member's next call allocates nothing
+    // and the thousands that never make one cost two words each.
+    struct SlotList {
+        uint64_t serial = 0;  // of the owner whose slot this is; 0: none
         uint32_t first = kNoSlot;
         uint32_t last = kNoSlot;
     };
+    // Entries (Call, RoutineEntry) link through their `prev` and `next`.
+    template <class E>
+    static void Append(SlotList& list, std::vector<E>& entries, uint32_t slot);
+    template <class E>
+    static void Unlink(SlotList& list, std::vector<E>& entries, E& e);
+    // The list of the slot's owner; null when the slot's owner has none (or is another).
+    static SlotList* ListOf(std::vector<SlotList>& lists, Handle owner);
+    // The same, started afresh for a new owner of the slot.
+    static SlotList& ListFor(std::vector<SlotList>& lists, Handle owner);
 
     // A routine id is its start number above its slot: ids sort in start order, and the slot
     // is found without a search.
@@ -90,14 +100,9 @@ class Scheduler {
         int64_t resumeFrame = 0;
         bool stopped = false;
         bool resuming = false;  // its frame is on the stack
-        // The object's routines in start order, linked through their slots.
-        uint32_t prevOfObject = kNoSlot;
-        uint32_t nextOfObject = kNoSlot;
-    };
-    struct ObjectRoutines {
-        uint64_t serial = 0;  // of the object whose slot this is; 0: none
-        uint32_t first = kNoSlot;
-        uint32_t last = kNoSlot;
+        // In its object's list.
+        uint32_t prev = kNoSlot;
+        uint32_t next = kNoSlot;
     };
     struct Wake {
         double at;
@@ -108,12 +113,14 @@ class Scheduler {
     // Unlinks the call from its owner's list and frees its slot.
     void FreeCall(uint32_t slot);
     void GrowCalls();
-    // The books of a component or object, by its world slot; null when it has none.
-    OwnerCalls* CallsOf(Handle owner);
-    const OwnerCalls* CallsOf(Handle owner) const;
-    OwnerCalls& CallsFor(Handle owner);
-    ObjectRoutines* RoutinesOf(Handle object);
-    ObjectRoutines& RoutinesFor(Handle object);
+    // The books of a component or object, by its world slot.
+    SlotList* CallsOf(Handle owner) { return ListOf(callsByOwner_, owner); }
+    const SlotList* CallsOf(Handle owner) const {
+        return ListOf(const_cast<std::vector<SlotList>&>(callsByOwner_), owner);
+    }
+    SlotList& CallsFor(Handle owner) { return ListFor(callsByOwner_, owner); }
+    SlotList* RoutinesOf(Handle object) { return ListOf(routinesByObject_, object); }
+    SlotList& RoutinesFor(Handle object) { return ListFor(routinesByObject_, object); }
 
     RoutineEntry* Find(uint64_t id);
     bool Resume(uint64_t id);  // false when the routine finished or stopped
@@ -130,7 +137,7 @@ class Scheduler {
     std::vector<Due> queue_;  // a min-heap on (due, id)
     // By the owner's slot in the world: a pooled component's next call allocates nothing,
     // and neither does a new component's once its slot served another.
-    std::vector<OwnerCalls> callsByOwner_;
+    std::vector<SlotList> callsByOwner_;
 
     uint64_t nextRoutine_ = 1;
     std::vector<RoutineEntry> routines_;
@@ -143,7 +150,7 @@ class Scheduler {
     std::vector<Wake> unscaledWakes_;
     // Routines per object, by its slot in the world: pooled objects stop theirs at every
     // return to the pool, and that must not scan every routine of the world.
-    std::vector<ObjectRoutines> routinesByObject_;
+    std::vector<SlotList> routinesByObject_;
     std::string runningName_;  // of the call being made
     // Reused every frame and every stop, so neither allocates once warm.
     std::vector<Due> later_;

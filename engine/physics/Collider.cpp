@@ -69,22 +69,21 @@ Bounds Collider::bounds() const {
     return b;
 }
 
+bool Collider::SizeAccepted(const char* kind, glm::vec3 s) const {
+    if (s.x >= 0 && s.y >= 0 && s.z >= 0) return true;
+    log::Error().error("{} on '{}': size ({}, {}, {}) has a negative side", kind,
+                       gameObject().name(), s.x, s.y, s.z);
+    return false;
+}
+
 void BoxCollider::SetSize(glm::vec3 s) {
-    if (s.x < 0 || s.y < 0 || s.z < 0) {
-        log::Error().error("BoxCollider on '{}': size ({}, {}, {}) has a negative side",
-                           gameObject().name(), s.x, s.y, s.z);
-        return;
-    }
+    if (!SizeAccepted("BoxCollider", s)) return;
     size_ = s;
     Changed();
 }
 
 void PlaneCollider::SetSize(glm::vec3 s) {
-    if (s.x < 0 || s.y < 0 || s.z < 0) {
-        log::Error().error("PlaneCollider on '{}': size ({}, {}, {}) has a negative side",
-                           gameObject().name(), s.x, s.y, s.z);
-        return;
-    }
+    if (!SizeAccepted("PlaneCollider", s)) return;
     size_ = s;
     Changed();
 }

@@ -65,6 +65,8 @@ class Collider : public Component,
     explicit Collider(Shape shape) { shape_ = shape; }
     Collider(const Collider& other) = default;
     void Changed();
+    // False, with the error logged, for a size with a negative side.
+    bool SizeAccepted(const char* kind, glm::vec3 s) const;
     // Half extents in the object's local axes, before scale, and where their box's middle
     // lies from the centre.
     virtual glm::vec3 LocalHalfExtents() const = 0;
